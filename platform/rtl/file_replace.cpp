@@ -1,6 +1,7 @@
 // Under _WIN32 the atomic save asks Windows itself (through platform/rtl/win/windows_api.h)
-// for the final move with write-through, the process id in temporary names and whether the
-// process that left one still runs; elsewhere rename, getpid and kill stand in. The branch
+// for the final move with write-through and the process id in temporary names; elsewhere
+// rename and getpid stand in, and an advisory lock stands in for the no-sharing open that
+// keeps a running save's temporary file from being removed. The branch
 // cannot move into the Win32 layer: saving files is part of the portable runtime the cores
 // call, and the cores' Windows builds (their tests under Wine among them) link without the
 // Win32 side, which is built on top of them.
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -19,10 +21,10 @@
 #include "platform/rtl/win/windows_api.h"
 #else
 #include <dirent.h>
-#include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #endif
 
@@ -57,26 +59,9 @@ std::string TemporaryNameFor(const std::string& path) {
   return path + ".~" + IntToStr(static_cast<int64_t>(pid)) + "-" + IntToStr(++counter) + ".tmp";
 }
 
-// Whether a process with this id runs now. When that cannot be told, the answer is yes, so
-// that a file another running save may still need is never taken away.
-bool ProcessRuns(unsigned long pid) {
-  if (pid == CurrentProcessId()) return true;
-#ifdef _WIN32
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-  if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
-  DWORD code = 0;
-  const bool runs = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
-  CloseHandle(process);
-  return runs;
-#else
-  if (pid == 0 || pid > 0x7FFFFFFFul) return false;
-  return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
-#endif
-}
-
-// The process id in a temporary name of `fileName` ("<fileName>.~<pid>-<n>.tmp"), or false
-// when `name` is no such name. Letter case is ignored, as the system's file names do.
-bool TemporaryNameOf(const std::string& name, const std::string& fileName, unsigned long& pid) {
+// Whether `name` is a temporary name of `fileName` ("<fileName>.~<pid>-<n>.tmp"). Letter
+// case is ignored, as the system's file names do.
+bool IsTemporaryNameOf(const std::string& name, const std::string& fileName) {
   const std::string head = fileName + ".~";
   const std::string tail = ".tmp";
   if (name.size() <= head.size() + tail.size()) return false;
@@ -93,9 +78,48 @@ bool TemporaryNameOf(const std::string& name, const std::string& fileName, unsig
     if (c < '0' || c > '9') return false;
     if (i < dash) value = value * 10 + (c - '0');
   }
-  if (value > 0xFFFFFFFFull) return false;
-  pid = static_cast<unsigned long>(value);
-  return true;
+  return value <= 0xFFFFFFFFull;
+}
+
+// Keeps a save's temporary file from being taken for a leftover while the save runs. On
+// Windows the file is open without sharing, which already refuses its removal; elsewhere a
+// removal is not refused, so the file is locked and the clean-up asks for the lock first.
+class SaveHold {
+public:
+  explicit SaveHold(const std::string& temp) {
+#ifndef _WIN32
+    fd_ = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+#else
+    (void)temp;
+#endif
+  }
+  ~SaveHold() {
+#ifndef _WIN32
+    if (fd_ >= 0) close(fd_);
+#endif
+  }
+  SaveHold(const SaveHold&) = delete;
+  SaveHold& operator=(const SaveHold&) = delete;
+
+#ifndef _WIN32
+private:
+  int fd_ = -1;
+#endif
+};
+
+// Removes a leftover unless a running save holds it.
+bool RemoveUnheld(const std::string& file) {
+#ifndef _WIN32
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  const bool removed = !held && DeleteFile(file);
+  close(fd);
+  return removed;
+#else
+  return DeleteFile(file);
+#endif
 }
 
 // The names of the files in a folder ("" is the current one).
@@ -147,6 +171,7 @@ void WriteFileAtomically(const std::string& path, const std::function<std::strin
   } catch (const Exception& e) {
     throw EFCreateError(SaveFailure(path, e.Message()));
   }
+  std::optional<SaveHold> hold(std::in_place, temp);
 
   std::string error;
   try {
@@ -162,6 +187,7 @@ void WriteFileAtomically(const std::string& path, const std::function<std::strin
     error = e.Message();
   }
   file.reset();  // a file still open cannot be moved on Windows
+  hold.reset();
   if (error.empty()) error = replaceFunc.load()(temp, path);
   if (!error.empty()) {
     DeleteFile(temp);
@@ -183,9 +209,9 @@ int RemoveStaleTemporaryFiles(const std::string& path) {
   const std::string dir = ExtractFilePath(path);
   int removed = 0;
   for (const std::string& name : FolderFileNames(dir)) {
-    unsigned long pid = 0;
-    if (!TemporaryNameOf(name, fileName, pid) || ProcessRuns(pid)) continue;
-    if (DeleteFile(dir + name)) ++removed;
+    // A running save holds its file, so what can be removed is a leftover, whichever
+    // process number its name carries (numbers are used again after a restart).
+    if (IsTemporaryNameOf(name, fileName) && RemoveUnheld(dir + name)) ++removed;
   }
   return removed;
 }

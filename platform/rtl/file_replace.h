@@ -29,7 +29,8 @@ using TFileReplaceFunc = std::string (*)(const std::string& tempPath,
 TFileReplaceFunc SetFileReplaceFunc(TFileReplaceFunc func);
 
 // Removes what saves of `path` that were ended half-way left beside it: the temporary files
-// named as this module names them ("<name>.~<process id>-<number>.tmp") whose process no
-// longer runs. Files of a process still running, and every other file, are left alone.
-// Returns how many files were removed; a folder that cannot be listed removes nothing.
+// named as this module names them ("<name>.~<process id>-<number>.tmp"). A save that runs
+// holds its temporary file until it is done, so that file cannot be removed and stays, as
+// does every other file. Returns how many files were removed; a folder that cannot be
+// listed removes nothing.
 int RemoveStaleTemporaryFiles(const std::string& path);

@@ -113,6 +113,8 @@ TEST(FileReplace, TargetThatCannotBeReplacedStaysAndRaises) {
   EXPECT_EQ(folder.Names(), Names{"taken"});
 }
 
+// A leftover is known by not being held, not by its process number: numbers come again after
+// a restart, so one named after a process that runs now (this one) goes too.
 TEST(FileReplace, StartUpRemovesOnlyStaleTemporariesOfTheSavedFile) {
   TempFolder folder;
   const unsigned long ended = EndedProcessId();
@@ -121,7 +123,6 @@ TEST(FileReplace, StartUpRemovesOnlyStaleTemporariesOfTheSavedFile) {
   const std::string own = std::to_string(OwnProcessId());
   const Names kept = {
       "hl20task.txt",
-      "hl20task.txt.~" + own + "-1.tmp",      // a save of a process that still runs
       "hl20work.txt.~" + dead + "-1.tmp",     // another file's temporary
       "hl20task.txt.~" + dead + "-1.tmp.bak",  // not the temporary name itself
       "hl20task.txt.~" + dead + ".tmp",
@@ -134,7 +135,8 @@ TEST(FileReplace, StartUpRemovesOnlyStaleTemporariesOfTheSavedFile) {
   for (const auto& name : kept) WriteBytes(folder.File(name), "keep");
   WriteBytes(folder.File("hl20task.txt.~" + dead + "-1.tmp"), "half");
   WriteBytes(folder.File("HL20TASK.TXT.~" + dead + "-27.TMP"), "half");
-  ASSERT_EQ(RemoveStaleTemporaryFiles(folder.File("hl20task.txt")), 2);
+  WriteBytes(folder.File("hl20task.txt.~" + own + "-1.tmp"), "half");
+  ASSERT_EQ(RemoveStaleTemporaryFiles(folder.File("hl20task.txt")), 3);
   EXPECT_EQ(Sorted(folder.Names()), Sorted(kept));
   EXPECT_EQ(ReadBytes(folder.File("hl20task.txt")), "keep");
 
@@ -142,4 +144,18 @@ TEST(FileReplace, StartUpRemovesOnlyStaleTemporariesOfTheSavedFile) {
   EXPECT_EQ(RemoveStaleTemporaryFiles(folder.File("missing") + "/hl20task.txt"), 0);
   EXPECT_EQ(RemoveStaleTemporaryFiles(folder.Path() + "/"), 0);
   EXPECT_EQ(Sorted(folder.Names()), Sorted(kept));
+}
+
+// A clean-up while a save runs leaves that save's temporary file, and the save ends whole.
+TEST(FileReplace, TheTemporaryOfARunningSaveIsNotRemoved) {
+  TempFolder folder;
+  const std::string target = folder.File("hl20work.txt");
+  int pieces = 0, removed = -1;
+  WriteFileAtomically(target, [&]() -> std::string_view {
+    if (pieces == 1) removed = RemoveStaleTemporaryFiles(target);
+    return pieces++ < 2 ? "half" : "";
+  });
+  EXPECT_EQ(removed, 0);
+  EXPECT_EQ(ReadBytes(target), "halfhalf");
+  EXPECT_EQ(folder.Names(), Names{"hl20work.txt"});
 }
