@@ -197,15 +197,22 @@ bool LoadTaskList(TStrings& taskList, const std::string& fileName) {
 void SaveTrackedDay(const TStrings* taskList, const std::string& taskPath,
                     const std::string& workPath, const std::string& section,
                     const std::string& totalText, const TStrings& dayList) {
+  SaveTrackedDays(taskList, taskPath, workPath, {TrackedDay{section, totalText, &dayList}});
+}
+
+void SaveTrackedDays(const TStrings* taskList, const std::string& taskPath,
+                     const std::string& workPath, const std::vector<TrackedDay>& days) {
   // Everything that can fail without touching a file comes first.
   WorkFile work(workPath);
-  work.WriteString(section, TotalKey, totalText);
-  for (int i = 0; i < dayList.Count(); ++i) {
-    const std::string line = dayList.Strings(i);
-    const size_t eq = line.rfind('=');
-    if (eq != std::string::npos) work.WriteString(section, line.substr(0, eq), line.substr(eq + 1));
+  for (const TrackedDay& day : days) {
+    work.WriteString(day.section, TotalKey, day.totalText);
+    for (int i = 0; i < day.dayList->Count(); ++i) {
+      const std::string line = day.dayList->Strings(i);
+      const size_t eq = line.rfind('=');
+      if (eq != std::string::npos) work.WriteString(day.section, line.substr(0, eq), line.substr(eq + 1));
+    }
+    work.WriteString(day.section, TotalKey, day.totalText);
   }
-  work.WriteString(section, TotalKey, totalText);
 
   if (taskList == nullptr) {
     work.UpdateFile();

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/date_time.h"
 
@@ -94,13 +95,24 @@ bool LoadTaskList(TStrings& taskList, const std::string& fileName);
 
 // ---- Saving a day ---------------------------------------------------------------------
 
-// Saves what the tracker holds for one user and day: the whole task list to taskPath (skipped
-// when taskList is nullptr) and, in the work file, the section: "total" first (so a new
-// section starts with it), every day-list line split at its last "=", then "total" again so
-// that the stale total the day list carries is replaced by totalText. Other sections and keys
-// are kept as they were. Both files are replaced atomically, and the work file is read before
-// anything is written; when the work file cannot be written after the task file was, the task
-// file is put back as it was. Any failure is raised.
+// What the tracker holds for one user and day: the section, the day's total and the day
+// list (path=elapsed lines).
+struct TrackedDay {
+  std::string section;
+  std::string totalText;
+  const TStrings* dayList;
+};
+
+// Saves what the tracker holds: the whole task list to taskPath (skipped when taskList is
+// nullptr) and, in the work file, each day's section: "total" first (so a new section starts
+// with it), every day-list line split at its last "=", then "total" again so that the stale
+// total the day list carries is replaced by totalText. Other sections and keys are kept as
+// they were. Both files are replaced atomically, and the work file is read before anything
+// is written; when the work file cannot be written after the task file was, the task file is
+// put back as it was. Any failure is raised.
+void SaveTrackedDays(const TStrings* taskList, const std::string& taskPath,
+                     const std::string& workPath, const std::vector<TrackedDay>& days);
+// The same for one day.
 void SaveTrackedDay(const TStrings* taskList, const std::string& taskPath,
                     const std::string& workPath, const std::string& section,
                     const std::string& totalText, const TStrings& dayList);

@@ -7,6 +7,7 @@
 #include "kit/str_holder.h"
 #include "platform/rtl/ansi_chars.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/sysutils.h"
 
 namespace {
@@ -30,6 +31,52 @@ bool StoredSeconds(const std::string& text, int64_t& seconds) {
 }
 
 std::string SecondsText(int64_t seconds) { return FormatElapsed(static_cast<TDateTime>(seconds) / SecsPerDay); }
+
+// The seconds of a day as stored: its total, or where that cannot be read (damaged, or 24
+// hours and more) the sum of the section's readable program times.
+int64_t SectionSeconds(const std::string& total, const TStrings& days) {
+  int64_t seconds = 0;
+  if (StoredSeconds(total, seconds)) return seconds;
+  for (int i = 0; i < days.Count(); ++i) {
+    const std::string line = days.Strings(i);
+    int64_t stored = 0;
+    if (!AnsiSameText(DayLinePath(line), TotalKey) && StoredSeconds(DayLineValue(line), stored)) seconds += stored;
+  }
+  return seconds;
+}
+
+// Adds what the work file holds for a day to the times counted since the day was loaded
+// without it (its day-list lines), program by program; answers the stored seconds of the
+// day. Raises what reading raises, changing nothing.
+int64_t AddStoredTimes(TStrings& counted, const std::string& workPath, const std::string& section) {
+  TStringList stored;
+  const int64_t total = SectionSeconds(ReadWorkDay(workPath, section, stored), stored);
+  for (int i = 0; i < stored.Count(); ++i) {
+    const std::string line = stored.Strings(i);
+    const std::string path = DayLinePath(line);
+    if (AnsiSameText(path, TotalKey)) continue;  // the total is written afresh
+    const int at = FindDayLine(counted, path);
+    if (at < 0) {
+      counted.Add(line);
+      continue;
+    }
+    int64_t mine = 0, theirs = 0;
+    StoredSeconds(DayLineValue(counted.Strings(at)), mine);
+    StoredSeconds(DayLineValue(line), theirs);
+    counted.SetStrings(at, DayLinePath(counted.Strings(at)) + "=" + SecondsText(mine + theirs));
+  }
+  return total;
+}
+
+std::string FailureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "An unknown error occurred";
+  }
+}
 
 // Splits a count of ticks (not below minus half a second) into the nearest whole seconds and
 // what is left over, from minus half a second up to half a second. Rounding to the nearest
@@ -111,16 +158,48 @@ void TrackingEngine::AccountTick(bool force) {
   if (!tracking_) return;
 
   const bool dayChanged = Round(start_ + 0.5) != Round(now + 0.5);
-  if (dayChanged) force = true;
-  const bool due = SaveDue();
-  if (task != currentTask_ || due || force) ChargeTo(task);
+  const bool saving = SaveDue() || force || dayChanged;
+  if (task != currentTask_ || saving) ChargeTo(task);
+  std::exception_ptr failure;
+  if (saving) {
+    halfSeconds_ = 0;
+    try {
+      ReadUnreadDay();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
 
-  dayTotalText_ = SecondsText(WholeSeconds(baseTotal_ + counted_, totalCarry_));
+  const int64_t total = WholeSeconds(baseTotal_ + counted_, totalCarry_);
+  dayTotalText_ = SecondsText(total);
   host_.ShowDayTotal(dayTotalText_);
   if (!host_.CountdownRunning()) host_.ShowTrayHint(userName_ + " " + dayTotalText_);
 
-  if (due || force) SaveDay();
-  if (dayChanged) LoadTodayTotals();
+  if (saving && !failure) {
+    try {
+      SaveDay();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  // The day changes at midnight whatever the save did: the old one waits in memory.
+  if (dayChanged) {
+    if (failure) unsaved_.push_back({WorkSectionName(userName_, day_), total, MakeDayCopy(), dayUnread_});
+    LoadTodayTotals();
+  }
+  if (!failure) return;
+  // One message for a failing file, not one per attempt; whoever forced the save hears of
+  // each failure.
+  const bool told = failureShown_;
+  failureShown_ = true;
+  if (force) std::rethrow_exception(failure);
+  if (!told) host_.SaveFailed(FailureText(failure));
+}
+
+std::shared_ptr<TStringList> TrackingEngine::MakeDayCopy() {
+  auto lines = std::make_shared<TStringList>();
+  lines->Assign(dayList_.Strings());
+  return lines;
 }
 
 void TrackingEngine::ChargeTo(const std::string& task) {
@@ -142,10 +221,25 @@ void TrackingEngine::ChargeTo(const std::string& task) {
   currentTask_ = task;
 }
 
+void TrackingEngine::ReadUnreadDay() {
+  if (!dayUnread_) return;
+  baseTotal_ += AddStoredTimes(*dayList_.Strings(), workPath_, WorkSectionName(userName_, day_)) * TicksPerSecond;
+  dayUnread_ = false;
+}
+
 void TrackingEngine::SaveDay() {
-  halfSeconds_ = 0;
-  SaveTrackedDay(taskFileWritable_ ? taskList_.Strings() : nullptr, taskPath_, workPath_,
-                 WorkSectionName(userName_, day_), dayTotalText_, *dayList_.Strings());
+  std::vector<TrackedDay> days;
+  for (UnsavedDay& day : unsaved_) {
+    if (day.unread) {
+      day.totalSeconds += AddStoredTimes(*day.lines, workPath_, day.section);
+      day.unread = false;
+    }
+    days.push_back({day.section, SecondsText(day.totalSeconds), day.lines.get()});
+  }
+  days.push_back({WorkSectionName(userName_, day_), dayTotalText_, dayList_.Strings()});
+  SaveTrackedDays(taskFileWritable_ ? taskList_.Strings() : nullptr, taskPath_, workPath_, days);
+  unsaved_.clear();
+  failureShown_ = false;
   try {
     host_.DaySaved();
   } catch (...) {
@@ -158,17 +252,28 @@ void TrackingEngine::LoadTodayTotals() {
   counted_ = running_ = baseTotal_ = 0;
   currentTask_ = UnknownTask;
   dayTotalText_.clear();
+  dayUnread_ = false;
   host_.ShowDayTotal(dayTotalText_);
   if (userName_.empty()) return;
   const std::string section = WorkSectionName(userName_, day_);
   TStrings& days = *dayList_.Strings();
   int64_t seconds = 0;
-  if (!StoredSeconds(ReadWorkDay(workPath_, section, days), seconds)) {
-    // A damaged total must not stop a day's tracking: it counts as what the programs hold.
-    for (int i = 0; i < days.Count(); ++i) {
-      const std::string line = days.Strings(i);
-      int64_t stored = 0;
-      if (!AnsiSameText(DayLinePath(line), TotalKey) && StoredSeconds(DayLineValue(line), stored)) seconds += stored;
+  const auto kept = std::find_if(unsaved_.begin(), unsaved_.end(),
+                                 [&](const UnsavedDay& day) { return day.section == section; });
+  if (kept != unsaved_.end()) {
+    // A day whose save failed comes back (the clock was set back): its time is in memory.
+    days.Assign(kept->lines.get());
+    seconds = kept->totalSeconds;
+    dayUnread_ = kept->unread;
+    unsaved_.erase(kept);
+  } else {
+    try {
+      seconds = SectionSeconds(ReadWorkDay(workPath_, section, days), days);
+    } catch (...) {
+      // A file held by another program must not stop the day's tracking: the day counts
+      // from zero, and what the file holds is added before the day is saved.
+      days.Clear();
+      dayUnread_ = true;
     }
   }
   // The parts below a second belong to the day they were counted in.

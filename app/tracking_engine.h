@@ -10,12 +10,15 @@
 // thin layer of timers and controls and every case can be run with a fake clock.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/rtl/date_time.h"
 
 class TStrHolder;
+class TStringList;
 
 // The engine's two clocks. The local wall time tells the day, its midnight and the section
 // written; the time between two samples is measured on a clock that stands still while the
@@ -73,6 +76,9 @@ public:
   virtual void ScreenSaverStopsTracking() = 0;
   // The day was written: an open statistics window repaints its week table.
   virtual void DaySaved() = 0;
+  // A save of the timer's (the save period, midnight) failed; the time stays in memory and
+  // the next saves try again. Told once until a save succeeds.
+  virtual void SaveFailed(const std::string& message) = 0;
   // Once a second while tracking: the reminders.
   virtual void CheckReminders() = 0;
 };
@@ -128,15 +134,23 @@ public:
   void SecondTick();
   // Samples the program in front and charges time when it changed, when the save period is
   // due or when forced; shows the day's total; saves when due or forced; opens the new day
-  // after midnight. Raises what loading or saving raises: the day list in memory is kept and
-  // the next save writes it.
+  // after midnight whatever the save does. A failed save keeps every unsaved day in memory
+  // (the old day's too, after midnight) for the next save to write. A forced save raises its
+  // failure; the timer's saves tell the host once until a save succeeds.
   void AccountTick(bool force);
   // Stops tracking while a screen saver runs and starts it again afterwards; swallows errors.
   void ScreenSaverPause();
   // (Re)loads the user's section of today into the day list and resets the counters. A
   // "total" that cannot be read (damaged, or 24 hours and more) counts as the sum of the
-  // section's readable program times; the next save writes it soundly.
+  // section's readable program times; the next save writes it soundly. A work file that
+  // cannot be read (held by another program) starts the day from zero; what it holds is
+  // added in before the day is saved, once it can be read.
   void LoadTodayTotals();
+  // The user has been told that the files cannot be saved (a folder that cannot be
+  // written): failing saves of the timer stay silent until one succeeds.
+  void NoteSaveFailureShown() { failureShown_ = true; }
+  // Days whose time waits in memory for a save that succeeds.
+  int UnsavedDays() const { return static_cast<int>(unsaved_.size()); }
   // Adds a program never seen before to the task list.
   void NoteNewTask(const std::string& path);
   void Start();
@@ -150,6 +164,11 @@ private:
   bool SaveDue() const;
   void ChargeTo(const std::string& task);
   void SaveDay();
+  // Adds what the work file holds for the day loaded while it could not be read; raises
+  // while it still cannot be read.
+  void ReadUnreadDay();
+  // A copy of the day list, for a day whose time waits in memory.
+  std::shared_ptr<TStringList> MakeDayCopy();
 
   TrackingClock& clock_;
   TrackingProbe& probe_;
@@ -180,6 +199,18 @@ private:
   // second either way, goes into the next charge or total of the same user and day, so that
   // short periods are not lost one by one.
   std::string carrySection_;
+  // The day's section could not be read when the day was loaded.
+  bool dayUnread_ = false;
+  // A failing save has been told; cleared by the next save that succeeds.
+  bool failureShown_ = false;
+  // Past days whose save failed, oldest first.
+  struct UnsavedDay {
+    std::string section;
+    int64_t totalSeconds;
+    std::shared_ptr<TStringList> lines;
+    bool unread;
+  };
+  std::vector<UnsavedDay> unsaved_;
   std::unordered_map<std::string, int64_t> carry_;
   int64_t totalCarry_ = 0;
 };

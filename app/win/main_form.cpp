@@ -558,6 +558,20 @@ void TformHourlark::FillUserList() {
   }
 }
 
+// The records live beside the program. In a folder that cannot be written (a CD, a folder
+// the user may not write to) the user hears so once, at the start, with the way out; the
+// time is kept in memory and saved as soon as the folder can be written.
+void TformHourlark::CheckDataFolderWritable() {
+  if (CanSaveBeside(engine_->WorkPath())) return;
+  engine_->NoteSaveFailureShown();
+  Application->MessageBox("Hourlark cannot save its records in the folder\n" + dataDir_ +
+                              "\nbecause this folder cannot be written (a CD, or a folder you may not change).\n\n"
+                              "The time you track is kept in memory and saved as soon as the folder can be "
+                              "written. To keep your records, close Hourlark, copy its whole folder to one you "
+                              "can write to (your Documents folder, for example) and start Hourlark from there.",
+                          HourlarkCaption, MB_OK | MB_ICONWARNING);
+}
+
 void TformHourlark::FormActivate(TObject*) {
   CheckVersionAndShowDemo();
   if (!firstActivation_) return;
@@ -578,6 +592,7 @@ void TformHourlark::FormActivate(TObject*) {
   engine_->LoadTodayTotals();
   UpdateControls();
   UpdateCountdownMode();
+  CheckDataFolderWritable();
   Application->ProcessMessages();
   if (btStart->Enabled() && AutoStartTimer()) btStart->Click();
   ShowService(mnServiceHourlark->Checked() ? 1 : 2);
@@ -655,6 +670,10 @@ void TformHourlark::ShowService(int service) {
   mnServiceCountDown->SetChecked(!tracking);
 }
 
+namespace {
+const char SaveFailedHead[] = "The tracked time could not be saved:\n";
+}  // namespace
+
 void TformHourlark::FormCloseQuery(TObject*, bool& canClose) {
   // The time tracked since the last save is written now or never: a save that fails (a full
   // disk, a file held by another program) is said, and the user may free what is needed
@@ -669,7 +688,7 @@ void TformHourlark::FormCloseQuery(TObject*, bool& canClose) {
     } catch (...) {
       error = "An unknown error occurred";
     }
-    const std::string text = "The tracked time could not be saved:\n" + error +
+    const std::string text = SaveFailedHead + error +
                              "\n\nRetry to save it again, or Cancel to close Hourlark without saving it.";
     if (Application->MessageBox(text, HourlarkCaption, MB_RETRYCANCEL | MB_ICONERROR) != IDRETRY) break;
   }
@@ -934,6 +953,15 @@ void TformHourlark::btStatisticClick(TObject*) {
   form->cbUser->SetItemIndex(chosen);
   form->ShowModal();
   form->FormStorage->SaveToStore();
+}
+
+void TformHourlark::SaveFailed(const std::string& message) {
+  // Told once while the file keeps failing; the saves go on trying meanwhile.
+  Application->MessageBox(SaveFailedHead + message +
+                              "\n\nHourlark goes on counting and keeps the time in memory. It is saved as soon as "
+                              "the file can be written again: close the program that holds it, or make room on "
+                              "the disk.",
+                          HourlarkCaption, MB_OK | MB_ICONWARNING);
 }
 
 void TformHourlark::DaySaved() {

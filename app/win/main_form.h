@@ -170,6 +170,7 @@ private:
   void TrackingStarted() override;
   void ScreenSaverStopsTracking() override;
   void DaySaved() override;
+  void SaveFailed(const std::string& message) override;
   void CheckReminders() override;
   // TrackingProbe, over the active-task probe
   std::string GetActiveTask() override;
@@ -194,6 +195,7 @@ private:
   bool AutoStartTimer() const;
   bool AnimatedIcon() const;
   void FillUserList();
+  void CheckDataFolderWritable();
   void FetchLangTexts();
   void FillLanguagesMenu();
   void FitTexts();

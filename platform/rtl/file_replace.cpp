@@ -203,6 +203,17 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
+bool CanSaveBeside(const std::string& path) {
+  const std::string temp = TemporaryNameFor(path);
+  try {
+    TFileStream made(temp, fmCreate | fmShareExclusive);
+  } catch (const Exception&) {
+    return false;
+  }
+  DeleteFile(temp);
+  return true;
+}
+
 int RemoveStaleTemporaryFiles(const std::string& path) {
   const std::string fileName = ExtractFileName(path);
   if (fileName.empty()) return 0;

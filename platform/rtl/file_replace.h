@@ -28,6 +28,10 @@ using TFileReplaceFunc = std::string (*)(const std::string& tempPath,
 // Installs func (nullptr restores the operating-system step); returns the one it replaced.
 TFileReplaceFunc SetFileReplaceFunc(TFileReplaceFunc func);
 
+// Whether a save of `path` can make its temporary file beside it (the folder can be
+// written): one is made and removed again.
+bool CanSaveBeside(const std::string& path);
+
 // Removes what saves of `path` that were ended half-way left beside it: the temporary files
 // named as this module names them ("<name>.~<process id>-<number>.tmp"). A save that runs
 // holds its temporary file until it is done, so that file cannot be removed and stays, as

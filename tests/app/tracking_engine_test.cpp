@@ -4,9 +4,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's count of the bytes allocated and not yet freed.
@@ -69,6 +78,8 @@ public:
   }
   void DaySaved() override { ++saves, throw Exception("repaint failed"); }
   void CheckReminders() override { ++reminders; }
+  void SaveFailed(const std::string& message) override { failures.push_back(message); }
+  std::vector<std::string> failures;
   bool countdown = false;
   bool soundFails = false;
   std::string total, hint;
@@ -135,6 +146,40 @@ long long HeapBytesInUse() {
   return -1;
 #endif
 }
+
+// Holds a file as another program can (a backup, an editor): it can be neither read nor
+// replaced while held. Windows holds it open without sharing; elsewhere, where a file cannot
+// be held so, something that exists but cannot be opened (a socket) stands in its place.
+class HeldFile {
+public:
+  explicit HeldFile(const std::string& path) : path_(path) {
+#ifdef _WIN32
+    hold_ = std::make_unique<TFileStream>(path, fmOpenRead | fmShareExclusive);
+#else
+    std::filesystem::rename(path_, path_ + ".aside");
+    socket_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+#endif
+  }
+  ~HeldFile() {
+#ifndef _WIN32
+    close(socket_);
+    std::filesystem::remove(path_);
+    std::filesystem::rename(path_ + ".aside", path_);
+#endif
+  }
+
+private:
+  std::string path_;
+#ifdef _WIN32
+  std::unique_ptr<TFileStream> hold_;
+#else
+  int socket_ = -1;
+#endif
+};
 
 // "hh:mm:ss" (hours past 23 allowed) in seconds; -1 when it is no such text.
 long long TextSeconds(const std::string& text) {
@@ -320,11 +365,8 @@ TEST_F(TrackingEngineTest, AFailedSaveKeepsTrackingAndTheDayInMemory) {
   probe.task = Edit;
   {
     FailingReplace diskFull;
-    Run(299);
-    clock.Pass(0.5);
-    engine.TimerTick();
-    clock.Pass(0.5);
-    EXPECT_THROW(engine.TimerTick(), EWriteError);
+    Run(300);
+    ASSERT_EQ(host.failures.size(), 1u);  // told, not raised from the timer
     EXPECT_EQ(Work(), "[ann\t2024_3_5]\r\ntotal=00:30:00\r\n");
     EXPECT_FALSE(FileExists(taskFile));
     EXPECT_TRUE(engine.Tracking());
@@ -338,6 +380,46 @@ TEST_F(TrackingEngineTest, AFailedSaveKeepsTrackingAndTheDayInMemory) {
   EXPECT_FALSE(engine.Tracking());
   EXPECT_EQ(Work(), "[ann\t2024_3_5]\r\ntotal=00:36:00\r\nunknown_task=00:00:01\r\n"
                     "C:\\Apps\\Edit.exe=00:05:59\r\n");
+  // After a save that succeeded, a new failure is told again.
+  engine.Start();
+  FailingReplace again;
+  Run(300);
+  EXPECT_EQ(host.failures.size(), 2u);
+}
+
+// A save that fails at midnight (a full disk, or a work file held by another program so that
+// it cannot even be read) still ends the old day: once the file can be written each day
+// gets its own seconds, and the user hears of the failure once, however often it is tried.
+TEST_F(TrackingEngineTest, ADayWhoseSaveFailsAtMidnightWaitsInMemory) {
+  const std::string stored = "[ann\t2024_3_5]\r\ntotal=01:00:00\r\nC:\\Apps\\Edit.exe=01:00:00\r\n\r\n"
+                             "[ann\t2024_3_6]\r\ntotal=00:10:00\r\nC:\\Apps\\Mail.exe=00:10:00\r\n";
+  for (const bool held : {false, true}) {
+    WriteBytes(workFile, stored);
+    clock.now = EncodeDate(2024, 3, 5) + EncodeTime(23, 59, 45, 250);
+    StartAs("ann");
+    probe.task = Edit;
+    {
+      std::optional<FailingReplace> diskFull;
+      std::optional<HeldFile> hold;
+      if (held)
+        hold.emplace(workFile);
+      else
+        diskFull.emplace();
+      Run(15);  // the fifteenth second is the first one past midnight
+      EXPECT_EQ(engine.Day(), clock.now) << held;
+      Run(310);  // the save period fails too
+      EXPECT_EQ(host.failures.size(), 1u) << held;
+      EXPECT_EQ(engine.UnsavedDays(), 1) << held;
+    }
+    engine.Stop();
+    EXPECT_EQ(engine.UnsavedDays(), 0);
+    EXPECT_EQ(Work(), "[ann\t2024_3_5]\r\ntotal=01:00:15\r\nC:\\Apps\\Edit.exe=01:00:14\r\n"
+                      "unknown_task=00:00:01\r\n\r\n"
+                      "[ann\t2024_3_6]\r\ntotal=00:15:10\r\nC:\\Apps\\Mail.exe=00:10:00\r\n"
+                      "unknown_task=00:00:01\r\nC:\\Apps\\Edit.exe=00:05:09\r\n")
+        << held;
+    host.failures.clear();
+  }
 }
 
 TEST_F(TrackingEngineTest, AScreenSaverPausesTracking) {

@@ -25,5 +25,6 @@ public:
   void TrackingStarted() override {}
   void ScreenSaverStopsTracking() override {}
   void DaySaved() override {}
+  void SaveFailed(const std::string&) override {}
   void CheckReminders() override {}
 };

@@ -146,6 +146,13 @@ TEST(FileReplace, StartUpRemovesOnlyStaleTemporariesOfTheSavedFile) {
   EXPECT_EQ(Sorted(folder.Names()), Sorted(kept));
 }
 
+TEST(FileReplace, AFolderThatCannotBeWrittenIsToldBeforeTheFirstSave) {
+  TempFolder folder;
+  EXPECT_TRUE(CanSaveBeside(folder.File("hl20work.txt")));
+  EXPECT_FALSE(CanSaveBeside(folder.File("missing") + "/hl20work.txt"));
+  EXPECT_TRUE(folder.Names().empty());
+}
+
 // A clean-up while a save runs leaves that save's temporary file, and the save ends whole.
 TEST(FileReplace, TheTemporaryOfARunningSaveIsNotRemoved) {
   TempFolder folder;
