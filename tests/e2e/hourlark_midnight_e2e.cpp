@@ -69,9 +69,10 @@ BOOL CALLBACK CloseBox(HWND window, LPARAM data) {
 
 // A day's total in seconds in the work file, or -1.
 long DayTotal(const std::string& work, const std::string& section) {
-  const size_t at = work.find("[" + section + "]\r\ntotal=");
+  const std::string head = "[" + section + "]\r\ntotal=";
+  const size_t at = work.find(head);
   int h = 0, m = 0, s = 0;
-  if (at == std::string::npos || std::sscanf(work.c_str() + at + section.size() + 9, "%d:%d:%d", &h, &m, &s) != 3)
+  if (at == std::string::npos || std::sscanf(work.c_str() + at + head.size(), "%d:%d:%d", &h, &m, &s) != 3)
     return -1;
   return h * 3600L + m * 60 + s;
 }
