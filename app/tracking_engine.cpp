@@ -188,12 +188,12 @@ void TrackingEngine::AccountTick(bool force) {
     LoadTodayTotals();
   }
   if (!failure) return;
-  // One message for a failing file, not one per attempt; whoever forced the save hears of
-  // each failure.
-  const bool told = failureShown_;
-  failureShown_ = true;
+  // Whoever forced the save hears of each failure (or swallows it); the timer's saves tell
+  // one message for a failing file, not one per attempt.
   if (force) std::rethrow_exception(failure);
-  if (!told) host_.SaveFailed(FailureText(failure));
+  if (failureShown_) return;
+  failureShown_ = true;
+  host_.SaveFailed(FailureText(failure));
 }
 
 std::shared_ptr<TStringList> TrackingEngine::MakeDayCopy() {
