@@ -256,6 +256,41 @@ TEST_F(MainFormTest, ASaveThatFailsAtClosingIsReportedAndCanBeRetried) {
   SetMessageBoxEdge(previous);
 }
 
+// A folder that cannot be written is told once at the start, with its path; tracking goes on
+// with the time in memory, the failing saves tell nothing more, and the first save after the
+// folder can be written holds the whole day.
+TEST_F(MainFormTest, AFolderThatCannotBeWrittenIsToldOnceAndSavedOnceItCanBe) {
+  static std::vector<std::string> told;
+  told.clear();
+  const TMessageBoxEdge previous = SetMessageBoxEdge([](const std::string& text, const std::string&, unsigned) {
+    told.push_back(text);
+    return IDOK;
+  });
+  const std::string unwritable = folder + "cd\\";  // not there: nothing can be made in it
+  main = app_->CreateForm<TformHourlark>();
+  options = app_->CreateForm<TformOptions>();
+  ConnectTrackerWindows(context, *main, *options);
+  main->SetDataDir(unwritable);
+  options->cbAutoHide->SetChecked(false);
+  main->edUser->SetText("ann");
+  main->FormActivate(main);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(unwritable), std::string::npos) << told[0];
+  main->btStart->Click();
+  auto runSavePeriod = [this] {
+    for (int tick = 0; tick < 2 * 60 * options->edSaveTime->Value(); ++tick) main->Engine().TimerTick();
+  };
+  runSavePeriod();
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_TRUE(main->Engine().Tracking());
+  CreateDirectoryA(unwritable.c_str(), nullptr);
+  runSavePeriod();
+  EXPECT_EQ(told.size(), 1u);
+  TMemIniFile work(unwritable + "hl20work.txt");
+  EXPECT_NE(work.ReadString("ann\t2026_12_9", "total", "<none>"), "<none>");
+  SetMessageBoxEdge(previous);
+}
+
 // The sound of the screen-saver pause goes through the options dialog's player: its quoted
 // name loses the quotes, and the dialog's Stop button, clicked with the mouse, stops and
 // closes it. A real wave file on the real media interface (see the media player's tests
