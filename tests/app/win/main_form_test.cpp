@@ -362,7 +362,7 @@ TEST_F(MainFormTest, TrayClicksDuringADialogBringTheDialogForward) {
     if (popup) popup(sender);
     window_test::After(100, [] { EndMenu(); });
   };
-  HWND bystander = CreateWindowExA(0, "STATIC", "bystander", WS_POPUP | WS_VISIBLE, 20, 20, 200, 100, nullptr,
+  HWND bystander = CreateWindowExA(0, "STATIC", "bystander", WS_POPUP | WS_VISIBLE, 400, 500, 200, 100, nullptr,
                                    nullptr, nullptr, nullptr);
   TCustomForm* dialog = nullptr;
   window_test::After(50, [&] {
