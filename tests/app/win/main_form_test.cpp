@@ -330,27 +330,12 @@ TEST_F(MainFormTest, TrayIconTakesItsFramesFromTheHiddenIcon) {
   EXPECT_FALSE(main->KitTray->Animated());
 }
 
-// The notification area's window: the shell's taskbar, or Wine's own tray window on an X
-// display without a tray.
-BOOL CALLBACK FindNotificationArea(HWND window, LPARAM found) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  const std::string cls = name;
-  if (!IsWindowVisible(window) || (cls != "Shell_TrayWnd" && cls != "__winex11_standalone_tray")) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
 // While a dialog runs modally, a click on the tray icon brings that dialog forward instead of
 // opening the menu (whose commands would open a second dialog over it) or running its default
 // command. The icon is clicked where the notification area shows it.
 TEST_F(MainFormTest, TrayClicksDuringADialogBringTheDialogForward) {
   Make();
-  HWND area = nullptr;
-  PumpUntil([&] {
-    EnumWindows(FindNotificationArea, reinterpret_cast<LPARAM>(&area));
-    return area != nullptr;
-  });
+  HWND area = real_input::NotificationArea();
   if (area == nullptr) GTEST_SKIP() << "no notification area to click";
   // The first icon of the area is the program's (this test shows no other).
   const int slot = GetSystemMetrics(SM_CXSMICON) + 4;
