@@ -33,17 +33,18 @@ public:
   void SkipToDigit() {
     while (!AtEnd() && !IsDigit(Current())) ++pos_;
   }
-  // Digits are taken while the value so far is below 1000.
-  bool ReadNumber(int& value) {
+  // Digits are taken while the value so far is below 1000; digits counts those taken.
+  bool ReadNumber(int& value, int* digits = nullptr) {
     SkipBlanks();
     value = 0;
-    bool any = false;
+    int taken = 0;
     while (!AtEnd() && IsDigit(Current()) && value < 1000) {
       value = value * 10 + (Current() - '0');
       ++pos_;
-      any = true;
+      ++taken;
     }
-    return any;
+    if (digits != nullptr) *digits = taken;
+    return taken > 0;
   }
   bool ReadChar(char ch) {
     SkipBlanks();
@@ -79,15 +80,16 @@ void SkipFarEastTail(DateScanner& scan, const TFormatSettings& fs) {
 
 // The field of a mask for letter: the text's characters under the first run of count such
 // letters, blanks left out. No run gives fallback; an empty field, or one that does not
-// read, gives -1.
+// read, gives -1. digits receives the number of characters the field holds.
 int MaskField(const std::string& format, const std::string& text, char letter, int count,
-              int fallback) {
+              int fallback, int* digits = nullptr) {
   const std::string upper = UpperCase(format);
   size_t at = upper.find(std::string(static_cast<size_t>(count), letter));
   if (at == std::string::npos) return fallback;
   std::string field;
   for (; at < upper.size() && upper[at] == letter && at < text.size(); ++at)
     if (text[at] != ' ' && field.size() < MaxFieldLength) field += text[at];
+  if (digits != nullptr) *digits = static_cast<int>(field.size());
   if (field.empty()) return -1;
   if (count == 3) {
     const int month = MonthByName(field, static_cast<int>(field.size()));
@@ -148,6 +150,14 @@ int ExpandTwoDigitYear(int year) {
   return year + base;
 }
 
+namespace {
+
+// Only a year typed with one or two digits stands for one near this year: "0001" is the
+// year 1, as typed.
+int ExpandShortYear(int year, int digits) { return digits <= 2 ? ExpandTwoDigitYear(year) : year; }
+
+}  // namespace
+
 bool ParseDateByOrder(const std::string& text, const std::string& format, int& pos, int& day,
                       int& month, int& year) {
   const TFormatSettings& fs = FormatSettings();
@@ -157,16 +167,18 @@ bool ParseDateByOrder(const std::string& text, const std::string& format, int& p
   if (!fs.ShortDateFormat.empty() && fs.ShortDateFormat[0] == 'g') scan.SkipToDigit();
 
   int n1, n2, n3;
-  if (!scan.ReadNumber(n1) || !scan.ReadChar(fs.DateSeparator) || !scan.ReadNumber(n2))
+  int d1 = 0, d3 = 0;
+  if (!scan.ReadNumber(n1, &d1) || !scan.ReadChar(fs.DateSeparator) || !scan.ReadNumber(n2))
     return false;
   if (scan.ReadChar(fs.DateSeparator)) {
-    if (!scan.ReadNumber(n3)) return false;
+    if (!scan.ReadNumber(n3, &d3)) return false;
+    int yearDigits = d3;
     switch (order) {
       case doMDY: month = n1; day = n2; year = n3; break;
       case doDMY: day = n1; month = n2; year = n3; break;
-      case doYMD: year = n1; month = n2; day = n3; break;
+      case doYMD: year = n1; month = n2; day = n3; yearDigits = d1; break;
     }
-    year = ExpandTwoDigitYear(year);
+    year = ExpandShortYear(year, yearDigits);
   } else {
     year = ThisYear();
     if (order == doDMY) {
@@ -205,10 +217,11 @@ bool ParseDateByMask(const std::string& format, const std::string& text, int& da
   month = MaskField(mask, cut, 'M', 3, 0);
   if (month == 0) month = MaskField(mask, cut, 'M', 1, 0);
   day = MaskField(mask, cut, 'D', 1, 1);
-  year = MaskField(mask, cut, 'Y', 1, ThisYear());
+  int yearDigits = 0;
+  year = MaskField(mask, cut, 'Y', 1, ThisYear(), &yearDigits);
   // An empty or unreadable field is no date; it never expands into some valid year.
   if (month >= 0 && day >= 0 && year >= 0) {
-    year = ExpandTwoDigitYear(year);
+    year = ExpandShortYear(year, yearDigits);
     if (IsValidYMD(year, month, day)) return true;
   }
   int pos = 1;

@@ -71,6 +71,12 @@ TformLingroveInfo::TformLingroveInfo(TComponent* owner) : TForm(owner) {
   DoCreate();
 }
 
+bool TformLingroveInfo::DialogKey(WORD key, TShiftState shift) {
+  if (key != VK_ESCAPE || shift != 0) return TForm::DialogKey(key, shift);
+  Close();
+  return true;
+}
+
 void TformLingroveInfo::Arrange() {
   // The labels know their wrapped height once loaded.
   Label3->SetTop(Label2->Top() + Label2->Height() + ScaleValue(4));

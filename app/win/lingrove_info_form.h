@@ -24,6 +24,9 @@ public:
   TImage* imLingroveLogo;
   TLingroveLang* LingroveLang1;
 
+  // The box has no button: Escape closes it, as it closes a message box.
+  bool DialogKey(WORD key, TShiftState shift) override;
+
 private:
   // Stacks the texts as they came out (wrapped, scaled, translated), the mark under them,
   // and makes the window as high as they need.

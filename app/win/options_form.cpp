@@ -586,6 +586,8 @@ void TformOptions::FormActivate(TObject*) {
   // yet stay as they are when the dialog only comes back to the front (after another
   // program, a message box or the language-support box): refilling then would drop them.
   const bool keepPending = btApply->Enabled() && !freshShow_;
+  // A showing starts sorted by description; coming back keeps the order the user chose.
+  const int sortCol = freshShow_ ? 2 : grTasks->SortOptions()->SortCol();
   freshShow_ = false;
   if (!keepPending) {
     // The dialog is drawn before a long task list goes into the grid, rather than standing
@@ -595,7 +597,7 @@ void TformOptions::FormActivate(TObject*) {
     HourGlass hourGlass;
     grTasks->SetCol(1);
     HideGroupPicker();
-    RefillTaskGrid(2);
+    RefillTaskGrid(sortCol);
     btApply->SetEnabled(false);
   }
   Application->OnHint = [this](TObject* s) { OptionsHintHandler(s); };
@@ -669,10 +671,14 @@ void TformOptions::btApplyClick(TObject*) {
   FormStorage->SaveToStore();
   if (!cbShowIcons->Checked() && formGlobal != nullptr) formGlobal->ClearIcons();
   const bool applyFocused = btApply->HandleAllocated() && GetFocus() == btApply->Handle();
+  // The button clicked disables itself, and a disabled button holding the focus shows it
+  // nowhere: the focus moves on first, on the task page back to the grid, whose current cell
+  // then shows, elsewhere to OK.
+  if (applyFocused || (GetFocus() == nullptr && Active())) {
+    FocusTaskGrid();
+    if (applyFocused && GetFocus() == btApply->Handle() && btOK->CanFocus()) btOK->SetFocus();
+  }
   btApply->SetEnabled(false);
-  // The button clicked is disabled now: on the task page the focus goes back to the grid,
-  // whose current cell then shows.
-  if (applyFocused || (GetFocus() == nullptr && Active())) FocusTaskGrid();
 }
 
 void TformOptions::FocusTaskGrid() {

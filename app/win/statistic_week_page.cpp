@@ -37,6 +37,14 @@ void SplitCell(const std::string& text, std::string parts[3]) {
   }
 }
 
+// The grids draw their cells themselves: the current cell shows the focus as a dotted
+// frame while its grid has it, as drawn grids show it.
+void ShowFocusedCell(TKitDrawGrid* grid, RECT rect, TGridDrawState state) {
+  if (!(state & gdFocused)) return;
+  InflateRect(&rect, -1, -1);
+  grid->Canvas()->DrawFocusRect(rect);
+}
+
 }  // namespace
 
 void TformStatistic::BuildGridPage(TPanel* page) {
@@ -60,12 +68,14 @@ void TformStatistic::BuildGridPage(TPanel* page) {
   gridWeek->Font()->SetHeight(-11);
   gridWeek->OnDrawCell = [this](TObject* s, int c, int r, const RECT& rect, TGridDrawState st) {
     gridWeekDrawCell(s, c, r, rect, st);
+    ShowFocusedCell(gridWeek, rect, st);
   };
   KitDrawGrid = grid("KitDrawGrid", 35);
   KitDrawGrid->SetAlign(alClient);
   KitDrawGrid->SetScrollBars(ssVertical);
   KitDrawGrid->OnDrawCell = [this](TObject* s, int c, int r, const RECT& rect, TGridDrawState st) {
     KitDrawGridDrawCell(s, c, r, rect, st);
+    ShowFocusedCell(KitDrawGrid, rect, st);
   };
 
   sgData = MakeControl<TStringGrid>(this, "sgData", page, -600, -600, 100, 50);

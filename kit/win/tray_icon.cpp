@@ -227,6 +227,15 @@ void TKitTrayIcon::HandleTrayMessage(unsigned mouseMessage) {
   unsigned marks = logic_.ClickMarks();
   const std::vector<TTrayMouseStep> steps = TrayMouseSteps(mouseMessage, marks);
   logic_.SetClickMarks(marks);
+  // While a form runs modally a press on the icon brings that form forward: the menu's
+  // commands and the default one would open other windows over it.
+  if (Application != nullptr && Application->ModalForm() != nullptr) {
+    for (const TTrayMouseStep& step : steps)
+      if (step.Kind != tmMove) {
+        Application->BringToFront();
+        return;
+      }
+  }
   const std::shared_ptr<bool> alive = alive_;
   for (const TTrayMouseStep& step : steps) {
     if (!*alive) return;

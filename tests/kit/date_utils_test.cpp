@@ -66,6 +66,30 @@ TEST_F(DateUtilsTest, TwoDigitYearsNeverFallIntoThePreviousCentury) {
   EXPECT_EQ(ExpandTwoDigitYear(16), 2016);
 }
 
+// Only a year typed with one or two digits is taken for one near this year.
+TEST_F(DateUtilsTest, OnlyShortYearsAreExpanded) {
+  UseDayMonthYear('.');
+  const struct {
+    const char* mask;
+    const char* text;
+    int year;
+  } cases[] = {
+      {"DD.MM.YYYY", "01.06.0001", 1},    {"DD.MM.YYYY", "01.06.0099", 99},
+      {"DD.MM.YYYY", "01.06.  01", 2001}, {"DD.MM.YYYY", "01.06.   7", 2007},
+      {"DD.MM.YY", "01.06.0001", 1},      {"DD.MM.YY", "01.06.99", 2099},
+      {"YYYY.MM.DD", "0042.06.01", 42},
+  };
+  for (const auto& c : cases) {
+    int d, m, y;
+    EXPECT_TRUE(ParseDateByMask(c.mask, c.text, d, m, y)) << c.mask << " " << c.text;
+    EXPECT_EQ(y, c.year) << c.mask << " " << c.text;
+  }
+  int d, m, y;
+  FormatSettings().ShortDateFormat = "yyyy.mm.dd";
+  ASSERT_TRUE(ByOrder("0042.6.1", d, m, y));
+  EXPECT_EQ(y, 42);
+}
+
 TEST_F(DateUtilsTest, ParseByOrderReadsTwoOrThreeNumbersAndTheWholeText) {
   int d, m, y;
   ASSERT_TRUE(ByOrder("3.4", d, m, y));

@@ -239,6 +239,32 @@ bool BringToForeground(HWND window, DWORD timeoutMs) {
   return reached;
 }
 
+namespace {
+
+// Enumeration step: keeps the first visible notification-area window in *found; told by the
+// name of its class.
+BOOL CALLBACK FindNotificationArea(HWND window, LPARAM found) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  const std::string cls = name;
+  if (!IsWindowVisible(window) || (cls != "Shell_TrayWnd" && cls != "__winex11_standalone_tray")) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND NotificationArea(DWORD timeoutMs) {
+  HWND area = nullptr;
+  PumpUntil(
+      [&] {
+        EnumWindows(FindNotificationArea, reinterpret_cast<LPARAM>(&area));
+        return area != nullptr;
+      },
+      timeoutMs);
+  return area;
+}
+
 HWND Focus() { return GetFocus(); }
 
 bool FocusIsIn(HWND control) {

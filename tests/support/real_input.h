@@ -59,6 +59,10 @@ bool FocusIsIn(HWND control);
 bool WaitForFocusIn(HWND control, DWORD timeoutMs = 2000);
 // The window's text as the ANSI calls give it.
 std::string WindowText(HWND window);
+// The notification area's window, another process's: the shell's taskbar, or, under Wine on
+// an X display without a tray of its own, Wine's stand-alone tray window. nullptr when none
+// shows within timeoutMs.
+HWND NotificationArea(DWORD timeoutMs = 2000);
 
 // --- keyboard --------------------------------------------------------------------------
 

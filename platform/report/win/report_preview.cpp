@@ -33,6 +33,11 @@ void TReportPageView::CreateParams(TCreateParams& params) {
   params.Style |= WS_VSCROLL | WS_HSCROLL;
 }
 
+void TReportPageView::CreateWnd() {
+  TCustomControl::CreateWnd();
+  UpdateScrollBars();
+}
+
 void TReportPageView::SetDocument(const TReportDocument* doc) {
   doc_ = doc;
   pageIndex_ = 0;
@@ -84,6 +89,17 @@ RECT TReportPageView::PaperRect() const {
 
 void TReportPageView::UpdateScrollBars() {
   if (!HandleAllocated()) return;
+  // A bar shown or hidden changes the room left for the other: set both again until the
+  // client area stays as it is.
+  for (int round = 0; round < 3; ++round) {
+    const RECT before = ClientRect();
+    SetScrollBars();
+    const RECT after = ClientRect();
+    if (after.right == before.right && after.bottom == before.bottom) return;
+  }
+}
+
+void TReportPageView::SetScrollBars() {
   const SIZE paper = PaperPixels();
   const RECT client = ClientRect();
   const int extents[2] = {paper.cx + 2 * kDesk + kShadow, paper.cy + 2 * kDesk + kShadow};

@@ -38,11 +38,14 @@ public:
 
 protected:
   void CreateParams(TCreateParams& params) override;
+  // The scroll bars are set for the page once the window exists at its size.
+  void CreateWnd() override;
   void Paint() override;
   void Resize() override;
 
 private:
   void UpdateScrollBars();
+  void SetScrollBars();
   void ScrollTo(int x, int y);
   SIZE PaperPixels() const;
 

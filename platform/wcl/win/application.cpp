@@ -185,8 +185,27 @@ void TApplication::Restore() {
 bool TApplication::Minimized() const { return Handle() != nullptr && IsIconic(Handle()); }
 
 void TApplication::BringToFront() {
+  if (TCustomForm* modal = ModalForm()) {
+    // A box the modal form shows stands in front of it.
+    HWND target = GetLastActivePopup(modal->Handle());
+    if (!IsWindowVisible(target) || !IsWindowEnabled(target)) target = modal->Handle();
+    SetForegroundWindow(target);
+    return;
+  }
   TCustomForm* form = Screen != nullptr && Screen->ActiveForm() != nullptr ? Screen->ActiveForm() : mainForm_;
   if (form != nullptr && form->HandleAllocated() && form->Visible()) SetForegroundWindow(form->Handle());
+}
+
+TCustomForm* TApplication::ModalForm() const {
+  if (Screen == nullptr) return nullptr;
+  // A modal form disables the others, those running modally below it included.
+  TCustomForm* found = nullptr;
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* form = Screen->Forms(i);
+    if (!form->Modal() || !form->HandleAllocated() || !IsWindowVisible(form->Handle())) continue;
+    if (found == nullptr || IsWindowEnabled(form->Handle())) found = form;
+  }
+  return found;
 }
 
 int TApplication::HookMainWindow(TWindowHook hook) {

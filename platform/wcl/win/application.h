@@ -88,11 +88,14 @@ public:
   std::string BoxCaption() const;
 
   // The application window minimised (the forms go with it) or restored, and the program
-  // brought to the foreground.
+  // brought to the foreground: the form running modally (or the box it shows) when there is
+  // one, otherwise the active or the main form.
   void Minimize();
   void Restore();
   bool Minimized() const;
   void BringToFront();
+  // The innermost form shown modally now; nullptr when none is.
+  TCustomForm* ModalForm() const;
 
   // Hooks on the application window's messages (the system's setting changes reach it).
   int HookMainWindow(TWindowHook hook);

@@ -315,7 +315,7 @@ TModalResult TCustomForm::ShowModal() {
   if (Application == nullptr) throw EInvalidOperation("A modal form needs the application object");
   if (HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, 0);
   ReleaseCapture();
-  const HWND previous = GetActiveWindow();
+  const HWND previous = WindowToReturnTo();
   modalResult_ = mrNone;
   bool release = false;
   {
@@ -347,9 +347,31 @@ TModalResult TCustomForm::ShowModal() {
   }
   const TModalResult result = modalResult_;
   Hide();
-  if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous)) SetActiveWindow(previous);
+  if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous)) {
+    SetActiveWindow(previous);
+  } else if (Application != nullptr && GetActiveWindow() == Application->Handle()) {
+    // The system handed the activation to the hidden application window, the form's owner:
+    // no window of the program was shown before, so none is active now.
+    SetActiveWindow(nullptr);
+  }
   if (release) Release();
   return result;
+}
+
+// The window a modal form gives the activation back to when it ends: the active one when it
+// is shown, otherwise the form of the program that was last active, if still shown (a tray
+// menu makes its hidden window active first); nullptr when there is none.
+HWND TCustomForm::WindowToReturnTo() {
+  const HWND self = Handle();
+  const HWND app = Application != nullptr ? Application->Handle() : nullptr;
+  auto shown = [self, app](HWND window) {
+    return window != nullptr && window != app && window != self && IsWindowVisible(window);
+  };
+  const HWND active = GetActiveWindow();
+  if (shown(active)) return active;
+  TCustomForm* last = Screen != nullptr ? Screen->ActiveForm() : nullptr;
+  if (last != nullptr && last->HandleAllocated() && shown(last->Handle())) return last->Handle();
+  return nullptr;
 }
 
 bool TCustomForm::CloseQuery() {

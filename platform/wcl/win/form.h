@@ -180,6 +180,7 @@ protected:
 
 private:
   void ApplyPosition();
+  HWND WindowToReturnTo();
   void HandleActivate(TMessage& msg);
   void FocusActiveControl();
   void ApplyIcon();

@@ -23,7 +23,8 @@ constexpr TGridOptions kDefaultOptions = GridOpt(goFixedVertLine) | GridOpt(goFi
 // Enter and Escape end the edit. Tab moves between cells with goTabs; otherwise it, Enter
 // and Escape are the form's. At the edges of the text Left, Ctrl+Left and Home (the caret
 // at the start) and Right, Ctrl+Right and End (the caret at the end) go on to the
-// neighbouring cell, as do they with the whole text selected; Shift keeps them selecting.
+// neighbouring cell, as do Left and Right with the whole text selected; Home and End then
+// move the caret, so that what is typed next adds to the text. Shift keeps them selecting.
 WORD GridKeyOfEditor(const TCustomGrid* grid, const TCustomEdit* editor, WORD key, TShiftState shift) {
   switch (key) {
     case VK_UP:
@@ -50,7 +51,7 @@ WORD GridKeyOfEditor(const TCustomGrid* grid, const TCustomEdit* editor, WORD ke
   const int length = static_cast<int>(editor->Text().size());
   const int start = editor->SelStart();
   const int end = start + editor->SelLength();
-  const bool whole = start == 0 && end == length;
+  const bool whole = (start == 0 && end == length) && (key == VK_LEFT || key == VK_RIGHT);
   if (key == VK_LEFT || key == VK_HOME) return (whole || (start == 0 && end == 0)) ? VK_LEFT : 0;
   return (whole || (start == length && end == length)) ? VK_RIGHT : 0;
 }

@@ -505,6 +505,19 @@ void TListView::WndProc(TMessage& msg) {
     HandleNotify(msg);
     return;
   }
+  if (msg.Msg == WM_SETFOCUS) {
+    TWinControl::WndProc(msg);
+    // The list shows where its focus is: with no item holding it, the first one takes it
+    // (without being selected), or nothing on the list would tell that it has the focus.
+    if (HandleAllocated() && items_->Count() > 0 &&
+        SendMessageA(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) < 0) {
+      LVITEMA lvi{};
+      lvi.state = LVIS_FOCUSED;
+      lvi.stateMask = LVIS_FOCUSED;
+      SendMessageA(Handle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&lvi));
+    }
+    return;
+  }
   if (msg.Msg == WM_NOTIFY && pushing_ == 0) {
     // The header tells of a column the user dragged wider or narrower.
     const auto* header = reinterpret_cast<const NMHEADERA*>(msg.LParam);

@@ -27,6 +27,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/wcl/win/edges.h"
 #include "platform/wcl/win/registry.h"
+#include "platform/wcl/win/screen.h"
 #include "tests/rtl/file_fixtures.h"
 #include "tests/support/real_input.h"
 #include "tests/wcl/win/app_fixture.h"
@@ -362,6 +363,56 @@ TEST_F(MainFormTest, TrayIconTakesItsFramesFromTheHiddenIcon) {
   EXPECT_EQ(main->KitTray->Icons()->Count(), 8);
   main->btCountDownStop->Click();
   EXPECT_FALSE(main->KitTray->Animated());
+}
+
+// While a dialog runs modally, a click on the tray icon brings that dialog forward instead of
+// opening the menu (whose commands would open a second dialog over it) or running its default
+// command. The icon is clicked where the notification area shows it.
+TEST_F(MainFormTest, TrayClicksDuringADialogBringTheDialogForward) {
+  Make();
+  HWND area = real_input::NotificationArea();
+  if (area == nullptr) GTEST_SKIP() << "no notification area to click";
+  // The first icon of the area is the program's (this test shows no other).
+  const int slot = GetSystemMetrics(SM_CXSMICON) + 4;
+  const POINT icon{slot / 2, slot / 2};
+  int menus = 0;
+  const auto popup = main->popMainMenu->OnPopup;
+  main->popMainMenu->OnPopup = [&, popup](TObject* sender) {
+    ++menus;
+    if (popup) popup(sender);
+    window_test::After(100, [] { EndMenu(); });
+  };
+  HWND bystander = CreateWindowExA(0, "STATIC", "bystander", WS_POPUP | WS_VISIBLE, 400, 500, 200, 100, nullptr,
+                                   nullptr, nullptr, nullptr);
+  TCustomForm* dialog = nullptr;
+  window_test::After(50, [&] {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (Screen->Forms(i)->Modal()) dialog = Screen->Forms(i);
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+      const char* name;
+      bool twice;
+      real_input::Button button;
+    } clicks[] = {{"right click", false, real_input::Button::Right}, {"double click", true, real_input::Button::Left}};
+    for (const auto& click : clicks) {
+      SCOPED_TRACE(click.name);
+      ASSERT_TRUE(real_input::BringToForeground(bystander));
+      if (click.twice)
+        real_input::DoubleClick(area, icon, click.button);
+      else
+        real_input::Click(area, icon, click.button);
+      EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == dialog->Handle(); }));
+      EXPECT_EQ(menus, 0);
+      real_input::WaitOutDoubleClick();
+    }
+    real_input::PressKey(VK_ESCAPE);
+  });
+  window_test::After(20000, [&] {
+    if (dialog != nullptr && dialog->Visible()) dialog->SetModalResult(mrAbort);
+  });
+  main->mnLingroveInfoClick(main);
+  window_test::DropPending();
+  DestroyWindow(bystander);
 }
 
 // The base language file holds the window's own texts, never the user's data.

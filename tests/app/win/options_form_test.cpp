@@ -802,6 +802,7 @@ TEST_F(OptionsFormTest, ValuesTypedAndSteppedByTheUserAreTheValuesStored) {
 
     Click(o->btApply->Handle(), Centre(o->btApply->Handle()));
     EXPECT_FALSE(o->btApply->Enabled());
+    EXPECT_EQ(real_input::Focus(), o->btOK->Handle()) << "the focus moved on from Apply";
     EXPECT_EQ(storedValue("edSaveTime_Value"), "8");
     EXPECT_EQ(storedValue("edRemindEvery_Value"), "45");
     EXPECT_EQ(storedValue("edRemindDone_Value"), "8");
@@ -1193,6 +1194,7 @@ TEST_F(OptionsFormTest, SortingAndApplyingKeepTheTaskGridsCurrentCellAndOpenNoPi
               });
               ClickOn(o->btEditGroupList);
               ExpectCurrentCellShown(o, "the group editor");
+              EXPECT_EQ(grid->SortOptions()->SortCol(), 0) << "the user's sort stays after the group editor";
               real_input::PressKey(VK_END, real_input::kCtrl);
               ExpectLastRowAtTheBottom(grid);
               EXPECT_TRUE(real_input::Screenshot("options-grid-at-its-end.png"));

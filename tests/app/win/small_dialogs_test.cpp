@@ -428,7 +428,9 @@ TEST_F(SmallDialogs, LanguageInfoShowsItsPicturesAndTurnsTheGlobe) {
     EXPECT_TRUE(PumpUntil([&] { return frames.size() >= 4; }));
     real_input::SettlePainted();
     EXPECT_TRUE(Screenshot("language-info.png"));
-    PostMessageA(info->Handle(), WM_CLOSE, 0, 0);
+    // The box has no button: Escape closes it.
+    ASSERT_TRUE(real_input::BringToForeground(info->Handle()));
+    real_input::PressKey(VK_ESCAPE);
   });
   After(20000, [info] {
     if (info->Visible()) info->SetModalResult(mrAbort);

@@ -632,6 +632,30 @@ TEST_F(StatisticFormTest, TabGoesRoundHeaderTasksPageOptionsAndButtons) {
                              "table with comparison and options");
 }
 
+// The week table's grids draw their cells themselves; reached by Tab, each shows its current
+// cell with the focus frame (the pixels just inside the cell's top edge change).
+TEST_F(StatisticFormTest, WeekGridsReachedByTabShowTheirCurrentCell) {
+  Open();
+  ASSERT_TRUE(real_input::BringToForeground(form->Handle()));
+  auto edge = [](TKitDrawGrid* grid) {
+    real_input::SettlePainted();
+    const RECT cell = grid->CellRect(grid->Col(), grid->Row());
+    HDC dc = GetDC(grid->Handle());
+    std::vector<COLORREF> pixels;
+    for (int x = cell.left + 2; x < cell.right - 2; ++x) pixels.push_back(GetPixel(dc, x, cell.top + 1));
+    ReleaseDC(grid->Handle(), dc);
+    return pixels;
+  };
+  for (TKitDrawGrid* grid : {form->gridWeek, form->KitDrawGrid}) {
+    SCOPED_TRACE(grid->Name());
+    form->cbTask1->SetFocus();
+    const std::vector<COLORREF> before = edge(grid);
+    for (int i = 0; i < 2 && !real_input::FocusIsIn(grid->Handle()); ++i) real_input::PressKey(VK_TAB);
+    ASSERT_TRUE(real_input::FocusIsIn(grid->Handle()));
+    EXPECT_TRUE(edge(grid) != before) << "the current cell shows no focus";
+  }
+}
+
 // The chart and detail pages, reached by real clicks on their page buttons: Tab goes from the
 // header to Print and Close and back, no text changes. The chart is worked by the mouse and
 // takes no focus; on the detail page the task header is gone, so Tab passes from the dates

@@ -219,6 +219,40 @@ TEST_F(StatisticPagesTest, DetailHandsTheActivationBackToTheWindowNotToTheNextOn
   DestroyWindow(bystander);
 }
 
+// Shown modally on the detail page, as the main window shows it with the page last used, and
+// the user changed by the arrow keys in the user box: the list follows each time, and the
+// window stays active with the focus in the box.
+TEST_F(StatisticPagesTest, DetailFollowsTheUserChosenByKeyboard) {
+  Open();
+  form->Hide();
+  form->cbUser->Items()->Add("bob");
+  form->btPage2->Click();
+  const std::vector<std::string> ann{" Browser|21:00:00", " Editor|14:30:00"};
+  window_test::After(50, [&] {
+    const struct {
+      WORD key;  // 0: as shown
+      std::vector<std::string> rows;
+    } steps[] = {{0, ann}, {VK_DOWN, {" Solitaire|09:00:00"}}, {VK_UP, ann}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.key);
+      if (step.key != 0) real_input::PressKey(step.key);
+      EXPECT_TRUE(PumpUntil([&] { return !formWait->Visible() && ListRows() == step.rows; }));
+      real_input::Settle();
+      EXPECT_EQ(ListRows(), step.rows);
+      EXPECT_EQ(form->Notebook1->PageIndex(), 2);
+      EXPECT_EQ(GetForegroundWindow(), form->Handle());
+      if (step.key == 0) {
+        form->cbUser->SetFocus();
+        ASSERT_TRUE(real_input::WaitForFocusIn(form->cbUser->Handle()));
+      }
+      EXPECT_TRUE(real_input::FocusIsIn(form->cbUser->Handle()));
+    }
+    form->SetModalResult(mrOk);
+  });
+  window_test::After(15000, [&] { form->SetModalResult(mrAbort); });
+  EXPECT_EQ(form->ShowModal(), mrOk);
+}
+
 TEST_F(StatisticPagesTest, CancelKeepsWhatWasGatheredAndReturnsToTheTable) {
   Open();
   // Cancel before the first description is done: that one is still listed.

@@ -242,6 +242,12 @@ TEST_F(EditsRealInputTest, TypedTextIsKeptAndTabOutLeavesIt) {
   TypeText("new words");
   PressKey(VK_TAB);
   EXPECT_EQ(combo->Text(), "new words");
+  // A year typed with four digits is the year typed, however small.
+  FocusOn(date);
+  PressKey(VK_HOME);
+  TypeText("01060001");
+  PressKey(VK_TAB);
+  EXPECT_EQ(date->Date(), EncodeDate(1, 6, 1)) << date->Text();
   FocusOn(file);
   PressKey(VK_END);
   PressKey(VK_BACK);

@@ -339,6 +339,33 @@ TEST_F(SortGridTest, AnEditorAlwaysShownLeavesTabAndShiftTabToTheForm) {
   }
 }
 
+// In a cell offered with its whole text selected, Home and End put the caret at the start or
+// the end of the text, so the next letters add to it (they moved on, or did nothing from
+// the first or last column, and the letters then replaced the text).
+TEST_F(SortGridTest, HomeAndEndInAWhollySelectedCellMoveTheCaret) {
+  form->Show();
+  ASSERT_TRUE(real_input::BringToForeground(form->Handle()));
+  Fill(kFiles);
+  grid->SetOptions(grid->Options() | GridOpt(goEditing) | GridOpt(goAlwaysShowEditor));
+  const struct {
+    int col;
+    WORD key;
+    const char* want;
+  } cases[] = {{2, VK_END, "textx"}, {1, VK_END, "10x"}, {0, VK_HOME, "xdelta"}};
+  for (const auto& c : cases) {
+    grid->MoveToCell(c.col, 1);
+    grid->SetFocus();
+    TInplaceEdit* editor = grid->InplaceEditor();
+    ASSERT_TRUE(PumpUntil([&] { return grid->EditorMode() && editor->Focused(); }));
+    editor->SelectAll();
+    real_input::PressKey(c.key);
+    real_input::TypeText("x");
+    EXPECT_EQ(grid->Col(), c.col) << c.want;
+    EXPECT_EQ(editor->Text(), c.want);
+    real_input::PressKey(VK_ESCAPE);
+  }
+}
+
 TEST_F(SortGridTest, PaintsHeaderArrowSelectionAndFormats) {
   form->Show();
   Fill(kFiles);

@@ -67,16 +67,6 @@ std::set<DWORD> Threads() {
   return threads;
 }
 
-// Enumeration step: keeps the first visible notification-area window in *found.
-BOOL CALLBACK FindNotificationArea(HWND window, LPARAM found) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  const std::string cls = name;
-  if (!IsWindowVisible(window) || (cls != "Shell_TrayWnd" && cls != "__winex11_standalone_tray")) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
 class TrayIconTest : public AppTest {
 protected:
   void SetUp() override {
@@ -362,11 +352,7 @@ TEST_F(TrayIconTest, TheRealShellShowsTheIcon) {
   // person to look at: the shell's taskbar, or, under Wine on an X display without a tray of
   // its own, the stand-alone tray window that Wine shows instead.
   // The window belongs to another process, so it is told by the name of its class.
-  HWND area = nullptr;
-  PumpUntil([&] {
-    EnumWindows(FindNotificationArea, reinterpret_cast<LPARAM>(&area));
-    return area != nullptr;
-  }, 2000);
+  HWND area = real_input::NotificationArea();
   if (area != nullptr) {
     // The shell, another process, draws the icon; nothing here tells when it has.
     PumpFor(300);

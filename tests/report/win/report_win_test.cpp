@@ -298,6 +298,26 @@ TEST_F(ReportWinTest, PreviewKeysScrollThePageAndGoOnToTheNextOne) {
   }
 }
 
+// As the preview opens, the scroll bar's thumb stands for the part of the page in view, and
+// the first PgDn scrolls by that part.
+TEST_F(ReportWinTest, PreviewOpensScrollableByAViewsHeight) {
+  SampleReport report(80);
+  const TReportDocument doc = report.Generate();
+  TReportPreview preview(nullptr, doc, report);
+  preview.Show();
+  ASSERT_TRUE(real_input::BringToForeground(preview.Handle()));
+  TReportPageView* view = preview.PageView();
+  const int height = view->ClientRect().bottom;
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(view->Handle(), SB_VERT, &info));
+  EXPECT_EQ(static_cast<int>(info.nPage), height);
+  real_input::PressKey(VK_NEXT);
+  ASSERT_TRUE(GetScrollInfo(view->Handle(), SB_VERT, &info));
+  EXPECT_EQ(info.nPos, std::min(height, info.nMax + 1 - height));
+}
+
 namespace {
 // Closes the preview as the user would, once it is up.
 void CALLBACK PressEscape(HWND, UINT, UINT_PTR id, DWORD) {

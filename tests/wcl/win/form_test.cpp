@@ -94,6 +94,42 @@ TEST_F(FormTest, EnterAndEscapeReachTheDefaultAndCancelButtons) {
   EXPECT_THROW(owner.ShowModal(), EInvalidOperation);
 }
 
+// A dialog opened from the tray, whose hidden window the tray's menu made active, gives the
+// activation back when it closes: to the program's window that was active before, or to
+// none when none is shown; never to the hidden application window, where keys go nowhere.
+TEST_F(FormTest, AClosedDialogGivesTheActivationBackNotToTheApplicationWindow) {
+  ShowWindow(Application->Handle(), SW_SHOWNORMAL);  // as the message loop shows it
+  HWND tray = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  TTestDialog window(nullptr);
+  TTestDialog dialog(nullptr);
+  TTimer escape(nullptr);
+  escape.SetInterval(50);
+  escape.OnTimer = [&](TObject*) {
+    if (!dialog.Visible()) return;
+    escape.SetEnabled(false);
+    EXPECT_TRUE(real_input::BringToForeground(dialog.Handle()));
+    real_input::PressKey(VK_ESCAPE);
+  };
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "a window shown" : "none shown");
+    if (shown) {
+      window.Show();
+      ASSERT_TRUE(real_input::BringToForeground(window.Handle()));
+      ASSERT_TRUE(real_input::WaitForFocusIn(window.edit->Handle()));
+    } else {
+      window.Hide();
+    }
+    SetForegroundWindow(tray);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == tray; }));
+    escape.SetEnabled(true);
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    real_input::Settle();
+    EXPECT_EQ(GetActiveWindow(), shown ? window.Handle() : nullptr);
+    EXPECT_EQ(real_input::Focus(), shown ? window.edit->Handle() : nullptr);
+  }
+  DestroyWindow(tray);
+}
+
 TEST_F(FormTest, KeyPreviewAndKeyHandlersSeeKeysFirst) {
   TTestDialog dialog(nullptr);
   dialog.Show();

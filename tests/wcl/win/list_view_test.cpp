@@ -209,3 +209,31 @@ TEST_F(ListViewTest, ChangesFromCodeAndFromTheWindowRunTheEvents) {
   EXPECT_EQ(view->Items()->Items(1)->Caption(), "Fun");
   EXPECT_EQ(changes.back(), std::make_pair(1, ctText));
 }
+
+// A list reached by the keyboard shows where its focus is: its first item takes the focus
+// rectangle when none had it (nothing is selected by that), an item that had it keeps it.
+TEST_F(ListViewTest, TabbingIntoAListShowsItsFocusedItem) {
+  TForm form(nullptr);
+  form.SetBounds(40, 40, 300, 220);
+  auto* before = new TCustomButton(&form);
+  before->SetParent(&form);
+  before->SetBounds(8, 8, 80, 24);
+  TListView* view = MakeListView(form, "lvList");
+  view->SetBounds(8, 40, 260, 120);
+  view->SetViewStyle(vsList);
+  view->SetCheckboxes(true);
+  for (const char* caption : {"one", "two", "three"}) view->Items()->Add()->SetCaption(caption);
+  form.Show();
+  ASSERT_TRUE(real_input::BringToForeground(form.Handle()));
+  const HWND list = view->Handle();
+  for (const int focusedBefore : {-1, 2}) {
+    SCOPED_TRACE(focusedBefore);
+    before->SetFocus();
+    if (focusedBefore >= 0) UserSetsState(list, focusedBefore, LVIS_FOCUSED, LVIS_FOCUSED);
+    real_input::PressKey(VK_TAB);
+    ASSERT_TRUE(real_input::WaitForFocusIn(list));
+    const int focused = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    EXPECT_EQ(focused, focusedBefore >= 0 ? focusedBefore : 0);
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+  }
+}
