@@ -686,38 +686,41 @@ int StatTaskIndex::ProgramAt(uint32_t entry, uint32_t tag, std::string_view key)
   return Fold().Equal(key, TrimmedView(ProgramPath(program))) ? program : -1;
 }
 
-void StatTaskIndex::FindPrograms(const std::string_view* keys, size_t count, int* programs) const {
-  // The memory each lookup reads (its slot, its program's line, that line's path) is asked for
-  // ahead for all keys: otherwise each waits for these one after the other, and a lookup
-  // rarely finds any of them at hand.
-  constexpr size_t Most = 16;
-  if (programSlots_.empty()) {
-    std::fill(programs, programs + count, -1);
-    return;
-  }
+std::vector<int> StatTaskIndex::FindPrograms(const std::vector<std::string_view>& keys) const {
+  std::vector<int> programs(keys.size(), -1);
+  if (programSlots_.empty()) return programs;
+  // Sixteen keys at a time, the memory each lookup reads (its slot, its program's line, that
+  // line's path) asked for ahead: otherwise each waits for these one after the other, and a
+  // lookup rarely finds any of them at hand.
+  constexpr size_t Batch = 16;
   const size_t mask = programSlots_.size() - 1;
-  size_t hash[Most];
-  const int* line[Most];
-  for (size_t i = 0; i < count; ++i) {
-    hash[i] = Fold().Hash(keys[i]);
-    __builtin_prefetch(&programSlots_[hash[i] & mask]);
+  for (size_t first = 0; first < keys.size(); first += Batch) {
+    const size_t count = std::min(Batch, keys.size() - first);
+    const std::string_view* key = &keys[first];
+    size_t hash[Batch];
+    const int* line[Batch];
+    for (size_t i = 0; i < count; ++i) {
+      hash[i] = Fold().Hash(key[i]);
+      __builtin_prefetch(&programSlots_[hash[i] & mask]);
+    }
+    // The first program in the key's slot is almost always its own, if it has one.
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t entry = programSlots_[hash[i] & mask];
+      line[i] = entry == 0 ? nullptr : &programLine_[static_cast<size_t>(ProgramInSlot(entry))];
+      if (line[i] != nullptr) __builtin_prefetch(line[i]);
+    }
+    for (size_t i = 0; i < count; ++i)
+      if (line[i] != nullptr) __builtin_prefetch(&lines_[static_cast<size_t>(*line[i])]);
+    for (size_t i = 0; i < count; ++i)
+      if (line[i] != nullptr) __builtin_prefetch(Path(static_cast<size_t>(*line[i])).data());
+    for (size_t i = 0; i < count; ++i) {
+      int& program = programs[first + i];
+      const uint32_t tag = ProgramTag(hash[i]);
+      for (size_t slot = hash[i] & mask; programSlots_[slot] != 0 && program < 0; slot = (slot + 1) & mask)
+        program = ProgramAt(programSlots_[slot], tag, key[i]);
+    }
   }
-  // The first program in the key's slot is almost always its own, if it has one.
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t entry = programSlots_[hash[i] & mask];
-    line[i] = entry == 0 ? nullptr : &programLine_[static_cast<size_t>(ProgramInSlot(entry))];
-    if (line[i] != nullptr) __builtin_prefetch(line[i]);
-  }
-  for (size_t i = 0; i < count; ++i)
-    if (line[i] != nullptr) __builtin_prefetch(&lines_[static_cast<size_t>(*line[i])]);
-  for (size_t i = 0; i < count; ++i)
-    if (line[i] != nullptr) __builtin_prefetch(Path(static_cast<size_t>(*line[i])).data());
-  for (size_t i = 0; i < count; ++i) {
-    programs[i] = -1;
-    const uint32_t tag = ProgramTag(hash[i]);
-    for (size_t slot = hash[i] & mask; programSlots_[slot] != 0 && programs[i] < 0; slot = (slot + 1) & mask)
-      programs[i] = ProgramAt(programSlots_[slot], tag, keys[i]);
-  }
+  return programs;
 }
 
 namespace {
@@ -796,19 +799,14 @@ std::vector<int> StatTaskLookup::KeyWeights(const std::string& key) {
 std::vector<int64_t> StatTaskLookup::ProgramSeconds(const std::vector<int64_t>& secondsByKey) {
   if (keyProgram_.size() < static_cast<size_t>(reader_.KeyCount()))
     keyProgram_.resize(static_cast<size_t>(reader_.KeyCount()), -2);
-  // The keys met for the first time are looked up some at a time.
-  constexpr size_t Batch = 16;
+  // The keys met for the first time are looked up together.
   std::vector<int> unknown;
+  std::vector<std::string_view> keys;
   for (size_t id = 0; id < secondsByKey.size(); ++id)
     if (secondsByKey[id] != 0 && keyProgram_[id] == -2) unknown.push_back(static_cast<int>(id));
-  for (size_t first = 0; first < unknown.size(); first += Batch) {
-    const size_t count = std::min(Batch, unknown.size() - first);
-    std::string_view keys[Batch];
-    int programs[Batch];
-    for (size_t i = 0; i < count; ++i) keys[i] = reader_.KeySpelling(unknown[first + i]);
-    index_.FindPrograms(keys, count, programs);
-    for (size_t i = 0; i < count; ++i) keyProgram_[static_cast<size_t>(unknown[first + i])] = programs[i];
-  }
+  for (const int id : unknown) keys.push_back(reader_.KeySpelling(id));
+  const std::vector<int> programs = index_.FindPrograms(keys);
+  for (size_t i = 0; i < unknown.size(); ++i) keyProgram_[static_cast<size_t>(unknown[i])] = programs[i];
   std::vector<int64_t> seconds(index_.ProgramCount(), 0);
   for (size_t id = 0; id < secondsByKey.size(); ++id) {
     if (secondsByKey[id] == 0) continue;

@@ -222,8 +222,8 @@ public:
   size_t ProgramCount() const { return programLine_.size(); }
   int ProgramOfLine(size_t nameLine) const { return program_[nameLine]; }
   std::string_view ProgramPath(int program) const { return Path(static_cast<size_t>(programLine_[static_cast<size_t>(program)])); }
-  // The program of each of count work-file keys (at most 16), -1 for a key that no line has.
-  void FindPrograms(const std::string_view* keys, size_t count, int* programs) const;
+  // The program of each work-file key, -1 for a key that no line has.
+  std::vector<int> FindPrograms(const std::vector<std::string_view>& keys) const;
 
   // The seconds a key stands for on one day (one section of the work file): "total" the
   // day's total; a group number the sum over the group's tasks; any other text the sum
