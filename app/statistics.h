@@ -170,7 +170,8 @@ struct StatKeyLines {
 // The listed tasks in two orders, ordered and matched with StatKeyFold, and their programs
 // (paths that the work file takes for the same key). Built once from the task list and never
 // changed after: what a reader of the work file needs of it goes into its StatTaskLookup.
-// The lines' bytes are kept once, in one buffer; the by-group order is a list of by-name lines.
+// The lines' bytes are kept once, in a few large chunks; the by-group order is a list of by-name
+// lines.
 class StatTaskIndex {
 public:
   // The lines in one of the two orders; a line's fields are copied out when asked for.
