@@ -111,7 +111,7 @@ bench::HistoryShape LocaleShape(const Alphabet& alphabet, uint32_t seed) {
   for (auto& d : descriptions) d = name();
   auto path = [&](size_t p) { return "C:\\" + spell(programs[p], 3) + "\\" + spell(programs[(p + 1) % programs.size()], 3) + ".exe"; };
   const char* const groups[] = {"1", "2", "3", "12", "0"};
-  for (int i = 0; i < 70; ++i) {
+  for (int i = 0; i < 120; ++i) {  // a group has more lines than a description, some of one program
     const size_t p = random.Next(static_cast<uint32_t>(programs.size() - 4));  // the last four are never listed
     const std::string blank = random.Next(12) == 0 ? " " : "";
     const std::string description = random.Next(15) == 0 ? std::string("7") : spell(descriptions[random.Next(10)], 4);
