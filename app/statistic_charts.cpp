@@ -127,13 +127,14 @@ StatDetail GatherDetail(const StatDetailInput& input, const StatTaskIndex& index
 
   // Each description once, at its first line; spellings that differ only in case can
   // interleave ("Foo", "foo", "Foo").
-  const std::vector<int64_t> programSeconds = index.ProgramSeconds(rangeSeconds, reader);
+  StatTaskLookup& lookup = reader.LookupIn(index);
+  const std::vector<int64_t> programSeconds = lookup.ProgramSeconds(rangeSeconds);
   const size_t lines = index.ByName().size();
   std::vector<std::pair<int64_t, int>> sums;  // seconds and by-name line of each row
   int64_t largest = 0;
   for (size_t i = 0; i < lines; ++i) {
     int64_t sum = 0;
-    if (!index.DescriptionSeconds(i, rangeSeconds, programSeconds, reader, sum)) continue;
+    if (!lookup.DescriptionSeconds(i, rangeSeconds, programSeconds, sum)) continue;
     detail.grandTotal += sum;
     if (sum > 0) sums.emplace_back(sum, static_cast<int>(i));
     largest = std::max(largest, sum);

@@ -89,9 +89,20 @@ size_t HashMapped(std::string_view text, const unsigned char* table) {
   return static_cast<size_t>(h ^ (h >> 32));
 }
 
+// Compares texts byte by byte as the table maps them; a text that is the start of the other
+// comes first.
+int CompareMapped(std::string_view a, std::string_view b, const unsigned char* table) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char x = table[static_cast<unsigned char>(a[i])], y = table[static_cast<unsigned char>(b[i])];
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
 }  // namespace
 
-StatKeyFold::StatKeyFold(FoldText fold, bool byteWise) : fold_(fold), byteWise_(byteWise) {
+StatKeyFold::StatKeyFold(bool byteWise) : byteWise_(byteWise) {
   for (int c = 0; c < 256; ++c) table_[c] = static_cast<unsigned char>(c);
   if (!byteWise_) return;
   // The code page's own fold of every byte; then of every pair of bytes, which shows a code
@@ -99,7 +110,7 @@ StatKeyFold::StatKeyFold(FoldText fold, bool byteWise) : fold_(fold), byteWise_(
   // lead bytes): such a one is folded whole.
   std::string bytes(256, '\0');
   for (int c = 0; c < 256; ++c) bytes[static_cast<size_t>(c)] = static_cast<char>(c);
-  const std::string folded = fold_(bytes);
+  const std::string folded = WorkFile::FoldName(bytes);
   std::string pairs;
   pairs.reserve(2 * 256 * 256);
   for (int a = 0; a < 256; ++a)
@@ -107,7 +118,7 @@ StatKeyFold::StatKeyFold(FoldText fold, bool byteWise) : fold_(fold), byteWise_(
       pairs += static_cast<char>(a);
       pairs += static_cast<char>(b);
     }
-  const std::string foldedPairs = fold_(pairs);
+  const std::string foldedPairs = WorkFile::FoldName(pairs);
   byteWise_ = folded.size() == 256 && foldedPairs.size() == pairs.size();
   for (size_t i = 0; byteWise_ && i < pairs.size(); ++i)
     byteWise_ = foldedPairs[i] == folded[static_cast<unsigned char>(pairs[i])];
@@ -116,32 +127,30 @@ StatKeyFold::StatKeyFold(FoldText fold, bool byteWise) : fold_(fold), byteWise_(
 }
 
 const StatKeyFold& StatKeyFold::Current() {
-  if (AnsiHasLeadBytes()) {
-    static const StatKeyFold whole(&WorkFile::FoldName, false);
-    return whole;
-  }
-  static const StatKeyFold bytes(&WorkFile::FoldName, true);
-  return bytes;
-}
-
-const StatKeyFold& StatKeyFold::Ordering() {
-  const FoldText upper = [](std::string_view text) { return UpperCase(std::string(text)); };
-  if (AnsiHasLeadBytes()) {
-    static const StatKeyFold whole(upper, false);
-    return whole;
-  }
-  static const StatKeyFold bytes(upper, true);
-  return bytes;
+  // The fold follows the code page: its lead bytes and, where no Windows locale folds, the
+  // letters played. Each one met is made once and kept, as indexes and readers refer to it.
+  struct Known {
+    TAnsiLeadBytes leadBytes;
+    int letters;
+    std::unique_ptr<StatKeyFold> fold;
+  };
+  static std::vector<Known> known;
+  const TAnsiLeadBytes& leadBytes = AnsiLeadBytes();
+  const int letters = HostLetterCodePage();
+  for (const Known& k : known)
+    if (k.letters == letters && k.leadBytes == leadBytes) return *k.fold;
+  known.push_back({leadBytes, letters, std::unique_ptr<StatKeyFold>(new StatKeyFold(!AnsiHasLeadBytes()))});
+  return *known.back().fold;
 }
 
 size_t StatKeyFold::Hash(std::string_view key) const {
   if (byteWise_) return HashMapped(key, table_);
-  return HashMapped(fold_(key), table_);
+  return HashMapped(WorkFile::FoldName(key), table_);
 }
 
 bool StatKeyFold::Equal(std::string_view a, std::string_view b) const {
+  if (!byteWise_) return WorkFile::FoldName(a) == WorkFile::FoldName(b);
   if (a.size() != b.size()) return false;
-  if (!byteWise_) return fold_(a) == fold_(b);
   const unsigned char* x = reinterpret_cast<const unsigned char*>(a.data());
   const unsigned char* y = reinterpret_cast<const unsigned char*>(b.data());
   for (size_t i = 0; i < a.size(); ++i)
@@ -149,9 +158,14 @@ bool StatKeyFold::Equal(std::string_view a, std::string_view b) const {
   return true;
 }
 
+int StatKeyFold::Compare(std::string_view a, std::string_view b) const {
+  if (byteWise_) return CompareMapped(a, b, table_);
+  return CompareMapped(WorkFile::FoldName(a), WorkFile::FoldName(b), table_);
+}
+
 void StatKeyFold::Append(std::string_view field, std::string& out) const {
   if (!byteWise_) {
-    out += fold_(field);
+    out += WorkFile::FoldName(field);
     return;
   }
   const size_t at = out.size();
@@ -162,9 +176,16 @@ void StatKeyFold::Append(std::string_view field, std::string& out) const {
 // ---- Reading days (continued) -----------------------------------------------------------------
 
 StatDayReader::StatDayReader(const WorkFile& work, bool keepDays)
-    : work_(work), changes_(work.Changes()), keepDays_(keepDays), fold_(StatKeyFold::Current()), slots_(64, 0) {
-  static int64_t serials = 0;
-  serial_ = ++serials;
+    : work_(work), changes_(work.Changes()), keepDays_(keepDays), fold_(StatKeyFold::Current()), slots_(64, 0) {}
+
+StatDayReader::~StatDayReader() = default;
+
+StatTaskLookup& StatDayReader::LookupIn(const StatTaskIndex& index) {
+  if (lookup_ == nullptr || &lookup_->Index() != &index || lookupSerial_ != index.Serial()) {
+    lookup_ = std::make_unique<StatTaskLookup>(index, *this);
+    lookupSerial_ = index.Serial();
+  }
+  return *lookup_;
 }
 
 void StatDayReader::Follow() {
@@ -293,17 +314,6 @@ int RangeDayCount(TDateTime dateFrom, TDateTime dateTo) {
 
 namespace {
 
-// Compares texts byte by byte as the table maps them; a text that is the start of the other
-// comes first.
-int CompareMapped(std::string_view a, std::string_view b, const unsigned char* table) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char x = table[static_cast<unsigned char>(a[i])], y = table[static_cast<unsigned char>(b[i])];
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
 // Eight bytes of a field from offset on, mapped by the table, as a number that orders as they do.
 uint64_t OrderPrefix(std::string_view field, size_t offset, const unsigned char* table) {
   uint64_t prefix = 0;
@@ -358,106 +368,135 @@ std::string_view StatTaskIndex::Bytes(const Line& line) const {
   return std::string_view(text_[line.chunk]).substr(line.offset, size_t{line.pathSize} + line.descriptionSize + line.groupSize);
 }
 
-void StatTaskIndex::Build(const TStrings& taskList) {
-  *this = StatTaskIndex();
-  // The kept lines' own bytes in list order, each line's path, description and group back to
-  // back in chunks that are never moved; then, where the code page needs it, the same fields
-  // folded for ordering into one buffer.
-  struct Kept {
-    Line bytes;
-  };
-  std::vector<Kept> kept;
-  kept.reserve(static_cast<size_t>(taskList.Count()));
-  size_t total = 0;
-  taskList.VisitStrings([&](const std::string& line) {
-    std::string_view path, description, group;
-    SplitTab3(line, path, description, group);
-    if (group == "0") return;
-    const size_t size = path.size() + description.size() + group.size();
-    if (text_.empty() || text_.back().size() + size > text_.back().capacity()) {
-      constexpr size_t SmallestChunk = 4096, LargestChunk = 1 << 20;
-      text_.emplace_back().reserve(std::max(size, std::min(std::max(total, SmallestChunk), LargestChunk)));
-    }
-    std::string& chunk = text_.back();
-    kept.push_back({Line{static_cast<uint32_t>(text_.size() - 1), static_cast<uint32_t>(chunk.size()),
-                         static_cast<uint32_t>(path.size()), static_cast<uint32_t>(description.size()),
-                         static_cast<uint32_t>(group.size())}});
-    chunk += path;
-    chunk += description;
-    chunk += group;
-    total += size;
-  });
-  // Where the code page folds byte by byte the lines are compared through the fold's table;
-  // elsewhere through a folded copy.
-  const StatKeyFold& order = StatKeyFold::Ordering();
-  const unsigned char* table = order.Table();
-  std::string folded;
-  std::vector<size_t> foldedAt;  // per kept line, where its folded fields start
-  if (!order.ByteWise()) {
-    folded.reserve(total);
-    foldedAt.reserve(kept.size());
-    for (const Kept& k : kept) {
-      foldedAt.push_back(folded.size());
-      // Field by field: a double-byte character never spans two fields.
-      const std::string_view own = Bytes(k.bytes);
-      order.Append(own.substr(0, k.bytes.pathSize), folded);
-      order.Append(own.substr(k.bytes.pathSize, k.bytes.descriptionSize), folded);
-      order.Append(own.substr(k.bytes.pathSize + k.bytes.descriptionSize), folded);
-    }
-  }
-  const std::string_view all = folded;
-  auto fields = [&](const Kept& k) {
-    if (order.ByteWise()) return Bytes(k.bytes);
-    return all.substr(foldedAt[static_cast<size_t>(&k - kept.data())], Bytes(k.bytes).size());
-  };
-  auto pathOf = [&](const Kept& k) { return fields(k).substr(0, k.bytes.pathSize); };
-  auto descriptionOf = [&](const Kept& k) { return fields(k).substr(k.bytes.pathSize, k.bytes.descriptionSize); };
-  auto groupOf = [&](const Kept& k) { return fields(k).substr(k.bytes.pathSize + k.bytes.descriptionSize); };
-  auto compare = [table](std::string_view a, std::string_view b) { return CompareMapped(a, b, table); };
+// Builds an index in stages, each working on what the one before left:
+//   KeepListedLines   the listed lines' bytes, in list order;
+//   FoldForOrder      where the code page folds whole, the fields folded once, into one buffer;
+//   SortByName        the by-name order (description, path, group, list order, all folded);
+//   OrderByGroup      the by-group order (group, then by name);
+//   MarkDescriptions  where each description begins and which lines repeat a spelling of it;
+//   NumberPrograms    the programs of the paths and the table that finds them.
+class StatTaskIndex::Builder {
+public:
+  explicit Builder(StatTaskIndex& index) : index_(index), fold_(index.Fold()), table_(fold_.Table()) {}
 
-  // By name: description, path, group, then list order; the first sixteen bytes of the
-  // description decide most comparisons without reaching into the buffer, and all of it
-  // where it is no longer.
+  void KeepListedLines(const TStrings& taskList);
+  void FoldForOrder();
+  void SortByName();
+  void OrderByGroup();
+  void MarkDescriptions();
+  void NumberPrograms();
+
+private:
+  // A line to sort: the first sixteen bytes of its folded description decide most comparisons
+  // without reaching into the buffer, and all of it where it is no longer.
   struct SortKey {
     uint64_t prefix[2];
     uint32_t kept;
     uint32_t descriptionSize;
   };
-  constexpr size_t PrefixBytes = 16;
-  std::vector<SortKey> keys(kept.size());
-  for (size_t k = 0; k < kept.size(); ++k) {
-    const std::string_view description = descriptionOf(kept[k]);
-    keys[k] = {{OrderPrefix(description, 0, table), OrderPrefix(description, 8, table)},
-               static_cast<uint32_t>(k), static_cast<uint32_t>(description.size())};
+  static constexpr size_t PrefixBytes = 16;
+
+  // The fields of kept line k as they are ordered: its own bytes where the fold goes through
+  // the table, else its folded copy.
+  std::string_view Fields(size_t k) const {
+    const std::string_view own = index_.Bytes(kept_[k]);
+    return fold_.ByteWise() ? own : std::string_view(folded_).substr(foldedAt_[k], own.size());
   }
+  std::string_view PathOf(size_t k) const { return Fields(k).substr(0, kept_[k].pathSize); }
+  std::string_view DescriptionOf(size_t k) const {
+    return Fields(k).substr(kept_[k].pathSize, kept_[k].descriptionSize);
+  }
+  std::string_view GroupOf(size_t k) const {
+    return Fields(k).substr(size_t{kept_[k].pathSize} + kept_[k].descriptionSize);
+  }
+  int Compare(std::string_view a, std::string_view b) const { return CompareMapped(a, b, table_); }
   // The order of two lines' descriptions (< 0, 0, > 0), from their keys where these decide.
-  auto compareDescriptions = [&](const SortKey& a, const SortKey& b) {
+  int CompareDescriptions(const SortKey& a, const SortKey& b) const {
     if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0] ? -1 : 1;
     if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1] ? -1 : 1;
     if (a.descriptionSize == b.descriptionSize && a.descriptionSize <= PrefixBytes) return 0;
-    return compare(descriptionOf(kept[a.kept]), descriptionOf(kept[b.kept]));
-  };
-  SortByPrefixBytes(keys.data(), keys.data() + keys.size(), 0, [&](const SortKey& a, const SortKey& b) {
-    if (const int c = compareDescriptions(a, b)) return c < 0;
-    const Kept& x = kept[a.kept];
-    const Kept& y = kept[b.kept];
-    if (const int c = compare(pathOf(x), pathOf(y))) return c < 0;
-    if (const int c = compare(groupOf(x), groupOf(y))) return c < 0;
+    return Compare(DescriptionOf(a.kept), DescriptionOf(b.kept));
+  }
+
+  StatTaskIndex& index_;
+  const StatKeyFold& fold_;
+  const unsigned char* table_;
+  std::vector<Line> kept_;  // in list order
+  size_t bytes_ = 0;
+  std::string folded_;
+  std::vector<size_t> foldedAt_;  // per kept line, where its folded fields start
+  std::vector<SortKey> keys_;     // in by-name order once sorted
+};
+
+void StatTaskIndex::Builder::KeepListedLines(const TStrings& taskList) {
+  // Each line's path, description and group back to back, in chunks that are never moved.
+  std::vector<std::string>& text = index_.text_;
+  kept_.reserve(static_cast<size_t>(taskList.Count()));
+  taskList.VisitStrings([&](const std::string& line) {
+    std::string_view path, description, group;
+    SplitTab3(line, path, description, group);
+    if (group == "0") return;
+    const size_t size = path.size() + description.size() + group.size();
+    if (text.empty() || text.back().size() + size > text.back().capacity()) {
+      constexpr size_t SmallestChunk = 4096, LargestChunk = 1 << 20;
+      text.emplace_back().reserve(std::max(size, std::min(std::max(bytes_, SmallestChunk), LargestChunk)));
+    }
+    std::string& chunk = text.back();
+    kept_.push_back(Line{static_cast<uint32_t>(text.size() - 1), static_cast<uint32_t>(chunk.size()),
+                         static_cast<uint32_t>(path.size()), static_cast<uint32_t>(description.size()),
+                         static_cast<uint32_t>(group.size())});
+    chunk += path;
+    chunk += description;
+    chunk += group;
+    bytes_ += size;
+  });
+  if (!text.empty()) text.back().shrink_to_fit();
+}
+
+void StatTaskIndex::Builder::FoldForOrder() {
+  if (fold_.ByteWise()) return;
+  folded_.reserve(bytes_);
+  foldedAt_.reserve(kept_.size());
+  for (const Line& line : kept_) {
+    foldedAt_.push_back(folded_.size());
+    // Field by field: a double-byte character never spans two fields.
+    const std::string_view own = index_.Bytes(line);
+    fold_.Append(own.substr(0, line.pathSize), folded_);
+    fold_.Append(own.substr(line.pathSize, line.descriptionSize), folded_);
+    fold_.Append(own.substr(size_t{line.pathSize} + line.descriptionSize), folded_);
+  }
+}
+
+void StatTaskIndex::Builder::SortByName() {
+  keys_.resize(kept_.size());
+  for (size_t k = 0; k < kept_.size(); ++k) {
+    const std::string_view description = DescriptionOf(k);
+    keys_[k] = {{OrderPrefix(description, 0, table_), OrderPrefix(description, 8, table_)},
+                static_cast<uint32_t>(k), static_cast<uint32_t>(description.size())};
+  }
+  SortByPrefixBytes(keys_.data(), keys_.data() + keys_.size(), 0, [this](const SortKey& a, const SortKey& b) {
+    if (const int c = CompareDescriptions(a, b)) return c < 0;
+    if (const int c = Compare(PathOf(a.kept), PathOf(b.kept))) return c < 0;
+    if (const int c = Compare(GroupOf(a.kept), GroupOf(b.kept))) return c < 0;
     return a.kept < b.kept;
   });
-  const size_t n = keys.size();
-  auto sorted = [&](size_t k) -> const Kept& { return kept[keys[k].kept]; };
+  index_.lines_.reserve(keys_.size());
+  for (const SortKey& key : keys_) index_.lines_.push_back(kept_[key.kept]);
+}
 
-  // By group: group, then the by-name order, which is what ordering by group, description
-  // and path gives. There are few groups, so the by-group list is put together from the
-  // by-name list group by group.
+void StatTaskIndex::Builder::OrderByGroup() {
+  // Group, then the by-name order, which is what ordering by group, description and path
+  // gives. There are few groups, so the by-group list is put together from the by-name list
+  // group by group.
+  const size_t n = keys_.size();
+  const unsigned char* table = table_;
   auto hashGroup = [table](std::string_view g) { return HashMapped(g, table); };
   auto sameGroup = [table](std::string_view a, std::string_view b) { return CompareMapped(a, b, table) == 0; };
   std::unordered_map<std::string_view, int, decltype(hashGroup), decltype(sameGroup)> groupNumber(16, hashGroup, sameGroup);
   std::vector<std::string_view> groups;
   std::vector<int> groupOfLine(n);
   for (size_t k = 0; k < n; ++k) {
-    const std::string_view group = groupOf(sorted(k));
+    const std::string_view group = GroupOf(keys_[k].kept);
     auto known = groupNumber.find(group);
     if (known == groupNumber.end()) {
       known = groupNumber.emplace(group, static_cast<int>(groups.size())).first;
@@ -465,52 +504,95 @@ void StatTaskIndex::Build(const TStrings& taskList) {
     }
     groupOfLine[k] = known->second;
   }
-  groupCount_ = groups.size();
+  index_.groupCount_ = groups.size();
   std::vector<int> groupRank(groups.size());
-  {
-    std::vector<int> byFolded(groups.size());
-    for (size_t g = 0; g < groups.size(); ++g) byFolded[g] = static_cast<int>(g);
-    std::sort(byFolded.begin(), byFolded.end(), [&](int a, int b) { return compare(groups[a], groups[b]) < 0; });
-    for (size_t r = 0; r < byFolded.size(); ++r) groupRank[static_cast<size_t>(byFolded[r])] = static_cast<int>(r);
-  }
+  std::vector<int> byFolded(groups.size());
+  for (size_t g = 0; g < groups.size(); ++g) byFolded[g] = static_cast<int>(g);
+  std::sort(byFolded.begin(), byFolded.end(), [&](int a, int b) { return Compare(groups[a], groups[b]) < 0; });
+  for (size_t r = 0; r < byFolded.size(); ++r) groupRank[static_cast<size_t>(byFolded[r])] = static_cast<int>(r);
   std::vector<int> groupStart(groups.size() + 1, 0);
   for (const int g : groupOfLine) ++groupStart[static_cast<size_t>(groupRank[static_cast<size_t>(g)]) + 1];
   for (size_t r = 1; r < groupStart.size(); ++r) groupStart[r] += groupStart[r - 1];
-  groupToName_.resize(n);
-  for (size_t k = 0; k < n; ++k)
-    groupToName_[static_cast<size_t>(groupStart[static_cast<size_t>(groupRank[static_cast<size_t>(groupOfLine[k])])]++)] =
-        static_cast<int>(k);
+  index_.groupToName_.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    int& at = groupStart[static_cast<size_t>(groupRank[static_cast<size_t>(groupOfLine[k])])];
+    index_.groupToName_[static_cast<size_t>(at++)] = static_cast<int>(k);
+  }
+}
 
-  // The lines in by-name order; where a description begins and which lines repeat the path
-  // before them or a spelling of their description.
-  lines_.reserve(n);
-  flags_.assign(n, 0);
-  spelling_.assign(n, 0);
+void StatTaskIndex::Builder::MarkDescriptions() {
+  const size_t n = keys_.size();
+  index_.flags_.assign(n, 0);
+  index_.spelling_.assign(n, 0);
   uint32_t spellingCount = 0;
   std::vector<std::pair<std::string_view, uint32_t>> spellings;  // of the description being walked
   for (size_t k = 0; k < n; ++k) {
-    const Kept& line = sorted(k);
-    lines_.push_back(line.bytes);
-    const bool sameDescription = k > 0 && compareDescriptions(keys[k - 1], keys[k]) == 0;
-    if (sameDescription) flags_[k] |= SameDescriptionAsBefore;
+    uint8_t& flags = index_.flags_[k];
+    const bool sameDescription = k > 0 && CompareDescriptions(keys_[k - 1], keys_[k]) == 0;
+    if (sameDescription) flags |= SameDescriptionAsBefore;
     if (!sameDescription) spellings.clear();
-    const std::string_view spelling = Description(k);
-    if (sameDescription && spelling == spellings.back().first) flags_[k] |= SpelledAsBefore;
+    const std::string_view spelling = index_.Description(k);
+    if (sameDescription && spelling == spellings.back().first) flags |= SpelledAsBefore;
     const auto before = std::find_if(spellings.begin(), spellings.end(), [&](const auto& s) { return s.first == spelling; });
     if (before != spellings.end()) {
-      flags_[k] |= SpelledBefore;
-      spelling_[k] = before->second;
+      flags |= SpelledBefore;
+      index_.spelling_[k] = before->second;
     } else {
-      spelling_[k] = spellingCount++;
-      spellings.emplace_back(spelling, spelling_[k]);
+      index_.spelling_[k] = spellingCount++;
+      spellings.emplace_back(spelling, index_.spelling_[k]);
     }
-    if (sameDescription && compare(pathOf(line), pathOf(sorted(k - 1))) == 0) flags_[k] |= SamePathAsBefore;
   }
-  // Numbered in the order the lines stand in memory, which reads the text straight through.
-  std::vector<int> memoryOrder(n);
-  for (size_t k = 0; k < n; ++k) memoryOrder[keys[k].kept] = static_cast<int>(k);
-  NumberPrograms(StatKeyFold::Current(), memoryOrder);
-  if (!text_.empty()) text_.back().shrink_to_fit();
+}
+
+void StatTaskIndex::Builder::NumberPrograms() {
+  // A program is a path as the work file takes it: without its edge blanks, folded.
+  const size_t n = keys_.size();
+  auto key = [this](size_t line) { return TrimmedView(index_.Path(line)); };
+  index_.program_.assign(n, -1);
+  index_.programLine_.reserve(n);
+  size_t slots = 16;
+  while (slots < n + n / 2) slots *= 2;
+  index_.programSlots_.assign(slots, 0);
+  index_.programEntryBits_ = 1;
+  while (index_.programEntryBits_ < 32 && (uint64_t{1} << index_.programEntryBits_) <= n) ++index_.programEntryBits_;
+  // The paths are hashed in the order they stand in memory, which reads them straight
+  // through; programs are then numbered in by-name order, so that a walk by name finds their
+  // times side by side.
+  std::vector<size_t> hashes(n), nameLineOfKept(n);
+  for (size_t k = 0; k < n; ++k) nameLineOfKept[keys_[k].kept] = k;
+  for (const size_t line : nameLineOfKept) hashes[line] = fold_.Hash(key(line));
+  for (size_t line = 0; line < n; ++line) {
+    const uint32_t tag = index_.ProgramTag(hashes[line]);
+    for (size_t slot = hashes[line] & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+      uint32_t& entry = index_.programSlots_[slot];
+      if (entry == 0) {
+        const int program = static_cast<int>(index_.programLine_.size());
+        entry = tag | static_cast<uint32_t>(program + 1);
+        index_.programLine_.push_back(static_cast<int>(line));
+        index_.program_[line] = program;
+        break;
+      }
+      const int program = index_.ProgramAt(entry, tag, key(line));
+      if (program >= 0) {
+        index_.program_[line] = program;
+        break;
+      }
+    }
+  }
+}
+
+void StatTaskIndex::Build(const TStrings& taskList) {
+  static int64_t serials = 0;
+  StatTaskIndex index;
+  index.serial_ = ++serials;
+  Builder builder(index);
+  builder.KeepListedLines(taskList);
+  builder.FoldForOrder();
+  builder.SortByName();
+  builder.OrderByGroup();
+  builder.MarkDescriptions();
+  builder.NumberPrograms();
+  *this = std::move(index);
 }
 
 size_t StatTaskIndex::Lines::size() const { return index_->lines_.size(); }
@@ -568,46 +650,22 @@ std::string NodeKey(const StatTaskNode& node, const StatTaskIndex& index) {
   return std::string(node.parent >= 0 ? index.Description(line) : index.Group(line));
 }
 
-// ---- Programs -------------------------------------------------------------------------------
+// ---- Keys, their lines and their programs ----------------------------------------------------
 
-void StatTaskIndex::NumberPrograms(const StatKeyFold& fold, const std::vector<int>& order) const {
-  const size_t n = lines_.size();
-  program_.assign(n, -1);
-  programLine_.clear();
-  programLine_.reserve(n);
-  size_t slots = 16;
-  while (slots < n + n / 2) slots *= 2;
-  programSlots_.assign(slots, 0);
-  programEntryBits_ = 1;
-  while (programEntryBits_ < 32 && (uint64_t{1} << programEntryBits_) <= n) ++programEntryBits_;
-  // The paths are hashed in the order given, which may read them straight through memory;
-  // programs are then numbered in by-name order, so that a walk by name finds their times
-  // side by side.
-  std::vector<size_t> hashes;
-  if (!order.empty()) {
-    hashes.resize(n);
-    for (const int line : order) hashes[static_cast<size_t>(line)] = fold.Hash(TrimmedView(Path(static_cast<size_t>(line))));
+StatKeyLines StatTaskIndex::LinesOfKey(const std::string& key) const {
+  const bool byGroup = IsDecimal(key);
+  const StatKeyFold& fold = Fold();
+  // The first line whose field is not below the key, ignoring case.
+  size_t low = 0, high = lines_.size();
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (fold.Compare(KeyField(byGroup, mid), key) < 0)
+      low = mid + 1;
+    else
+      high = mid;
   }
-  for (size_t line = 0; line < n; ++line) {
-    const std::string_view key = TrimmedView(Path(line));
-    const size_t hash = hashes.empty() ? fold.Hash(key) : hashes[line];
-    const uint32_t tag = ProgramTag(hash);
-    for (size_t slot = hash & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
-      uint32_t& entry = programSlots_[slot];
-      int program;
-      if (entry == 0) {
-        program = static_cast<int>(programLine_.size());
-        entry = tag | static_cast<uint32_t>(program + 1);
-        programLine_.push_back(static_cast<int>(line));
-      } else if (!SameProgram(entry, tag, key, fold, program)) {
-        continue;
-      }
-      program_[line] = program;
-      break;
-    }
-  }
-  programFold_ = &fold;
-  readerSerial_ = -1;
+  if (low == lines_.size() || KeyField(byGroup, low) != key) return {byGroup, low, low};
+  return SpelledAsHead(byGroup, low);
 }
 
 uint32_t StatTaskIndex::ProgramTag(size_t hash) const {
@@ -616,126 +674,33 @@ uint32_t StatTaskIndex::ProgramTag(size_t hash) const {
   return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> (sizeof(size_t) * 4) << programEntryBits_);
 }
 
-bool StatTaskIndex::SameProgram(uint32_t entry, uint32_t tag, std::string_view key, const StatKeyFold& fold,
-                                int& program) const {
-  // The hash bits above the number must match.
-  if (programEntryBits_ < 32 && (entry >> programEntryBits_ << programEntryBits_) != tag) return false;
-  program = ProgramInSlot(entry);
-  return fold.Equal(key, TrimmedView(Path(static_cast<size_t>(programLine_[static_cast<size_t>(program)]))));
-}
-
-const StatKeyFold& StatTaskIndex::Programs() const {
-  const StatKeyFold& fold = StatKeyFold::Current();
-  if (programFold_ != &fold) NumberPrograms(fold, {});
-  return fold;
-}
-
-void StatTaskIndex::FollowReader(const StatDayReader& reader) const {
-  if (readerSerial_ == reader.Serial()) return;
-  readerSerial_ = reader.Serial();
-  keyProgram_.clear();
-  programKey_.clear();
-}
-
 int StatTaskIndex::ProgramInSlot(uint32_t entry) const {
   const uint32_t numberMask = programEntryBits_ >= 32 ? ~uint32_t{0} : (uint32_t{1} << programEntryBits_) - 1;
   return static_cast<int>(entry & numberMask) - 1;
 }
 
-int StatTaskIndex::FindProgram(std::string_view key, size_t hash, const StatKeyFold& fold) const {
-  if (programSlots_.empty()) return -1;
-  const uint32_t tag = ProgramTag(hash);
-  const size_t mask = programSlots_.size() - 1;
-  for (size_t slot = hash & mask; programSlots_[slot] != 0; slot = (slot + 1) & mask) {
-    int found;
-    if (SameProgram(programSlots_[slot], tag, key, fold, found)) return found;
-  }
-  return -1;
+int StatTaskIndex::ProgramAt(uint32_t entry, uint32_t tag, std::string_view key) const {
+  // The hash bits above the number must match before the path is read.
+  if (programEntryBits_ < 32 && (entry >> programEntryBits_ << programEntryBits_) != tag) return -1;
+  const int program = ProgramInSlot(entry);
+  return Fold().Equal(key, TrimmedView(ProgramPath(program))) ? program : -1;
 }
 
-int StatTaskIndex::KeyOfProgram(int program, StatDayReader& reader) const {
-  Programs();
-  FollowReader(reader);
-  if (programKey_.empty()) programKey_.assign(programLine_.size(), -1);
-  int& id = programKey_[static_cast<size_t>(program)];
-  if (id < 0) id = reader.KeyId(Path(static_cast<size_t>(programLine_[static_cast<size_t>(program)])));
-  return id;
-}
-
-std::vector<int> StatTaskIndex::KeyWeights(const std::string& key, StatDayReader& reader) const {
-  std::vector<int> weights;
-  auto count = [&](int id) {
-    if (id >= static_cast<int>(weights.size())) weights.resize(static_cast<size_t>(id) + 1, 0);
-    ++weights[static_cast<size_t>(id)];
-  };
-  if (key == TotalKey) {
-    count(reader.KeyId(TotalKey));
-    return weights;
-  }
-  Programs();
-  const bool byGroup = IsDecimal(key);
-  auto nameLine = [&](size_t i) { return byGroup ? NameLineOfGroupLine(i) : i; };
-  auto field = [&](size_t i) { return byGroup ? Group(nameLine(i)) : Description(i); };
-  size_t low = 0, high = lines_.size();
-  while (low < high) {
-    const size_t mid = low + (high - low) / 2;
-    if (CompareText(std::string(field(mid)), key) < 0)
-      low = mid + 1;
-    else
-      high = mid;
-  }
-  if (low == lines_.size() || !SameText(std::string(field(low)), key)) return weights;
-  // The walk goes on while the key is spelled exactly alike; each program (its path ignoring
-  // case as CompareText does) counts once. By name, such paths stand next to each other.
-  const StatKeyFold& order = StatKeyFold::Ordering();
-  std::unordered_map<size_t, std::vector<size_t>> counted;  // by-group walk: folded path hash -> lines
-  for (size_t i = low; i < lines_.size() && field(i) == key; ++i) {
-    const size_t line = nameLine(i);
-    if (!byGroup && i > low && (flags_[line] & SamePathAsBefore) != 0) continue;
-    if (byGroup) {
-      std::vector<size_t>& same = counted[order.Hash(Path(line))];
-      if (std::any_of(same.begin(), same.end(), [&](size_t other) { return order.Equal(Path(other), Path(line)); }))
-        continue;
-      same.push_back(line);
-    }
-    count(KeyOfProgram(program_[line], reader));
-  }
-  return weights;
-}
-
-std::vector<int64_t> StatTaskIndex::ProgramSeconds(const std::vector<int64_t>& secondsByKey,
-                                                   StatDayReader& reader) const {
-  const StatKeyFold& fold = Programs();
-  FollowReader(reader);
-  if (keyProgram_.size() < static_cast<size_t>(reader.KeyCount())) keyProgram_.resize(static_cast<size_t>(reader.KeyCount()), -2);
-  std::vector<int> unknown;
-  for (size_t id = 0; id < secondsByKey.size(); ++id)
-    if (secondsByKey[id] != 0 && keyProgram_[id] == -2) unknown.push_back(static_cast<int>(id));
-  LookUpPrograms(unknown, reader, fold);
-  std::vector<int64_t> seconds(programLine_.size(), 0);
-  for (size_t id = 0; id < secondsByKey.size(); ++id) {
-    if (secondsByKey[id] == 0) continue;
-    const int program = keyProgram_[id];
-    if (program >= 0) seconds[static_cast<size_t>(program)] += secondsByKey[id];
-  }
-  return seconds;
-}
-
-void StatTaskIndex::LookUpPrograms(const std::vector<int>& ids, StatDayReader& reader, const StatKeyFold& fold) const {
+std::vector<int> StatTaskIndex::FindPrograms(const std::vector<std::string_view>& keys) const {
+  std::vector<int> programs(keys.size(), -1);
+  if (programSlots_.empty()) return programs;
+  // Sixteen keys at a time, the memory each lookup reads (its slot, its program's line, that
+  // line's path) asked for ahead: otherwise each waits for these one after the other, and a
+  // lookup rarely finds any of them at hand.
   constexpr size_t Batch = 16;
-  if (programSlots_.empty()) {
-    for (const int id : ids) keyProgram_[static_cast<size_t>(id)] = -1;
-    return;
-  }
   const size_t mask = programSlots_.size() - 1;
-  for (size_t first = 0; first < ids.size(); first += Batch) {
-    const size_t count = std::min(Batch, ids.size() - first);
-    std::string_view key[Batch];
+  for (size_t first = 0; first < keys.size(); first += Batch) {
+    const size_t count = std::min(Batch, keys.size() - first);
+    const std::string_view* key = &keys[first];
     size_t hash[Batch];
     const int* line[Batch];
     for (size_t i = 0; i < count; ++i) {
-      key[i] = reader.KeySpelling(ids[first + i]);
-      hash[i] = fold.Hash(key[i]);
+      hash[i] = Fold().Hash(key[i]);
       __builtin_prefetch(&programSlots_[hash[i] & mask]);
     }
     // The first program in the key's slot is almost always its own, if it has one.
@@ -748,34 +713,14 @@ void StatTaskIndex::LookUpPrograms(const std::vector<int>& ids, StatDayReader& r
       if (line[i] != nullptr) __builtin_prefetch(&lines_[static_cast<size_t>(*line[i])]);
     for (size_t i = 0; i < count; ++i)
       if (line[i] != nullptr) __builtin_prefetch(Path(static_cast<size_t>(*line[i])).data());
-    for (size_t i = 0; i < count; ++i) keyProgram_[static_cast<size_t>(ids[first + i])] = FindProgram(key[i], hash[i], fold);
+    for (size_t i = 0; i < count; ++i) {
+      int& program = programs[first + i];
+      const uint32_t tag = ProgramTag(hash[i]);
+      for (size_t slot = hash[i] & mask; programSlots_[slot] != 0 && program < 0; slot = (slot + 1) & mask)
+        program = ProgramAt(programSlots_[slot], tag, key[i]);
+    }
   }
-}
-
-bool StatTaskIndex::DescriptionSeconds(size_t nameLine, const std::vector<int64_t>& secondsByKey,
-                                       const std::vector<int64_t>& secondsByProgram, StatDayReader& reader,
-                                       int64_t& seconds) const {
-  seconds = 0;
-  if ((flags_[nameLine] & SpelledBefore) != 0) return false;
-  const std::string_view description = Description(nameLine);
-  if (description == TotalKey || IsDecimal(description)) {
-    // Such a description stands for the day's total or a group, as a key does.
-    const std::vector<int> weights = KeyWeights(std::string(description), reader);
-    for (size_t id = 0; id < weights.size() && id < secondsByKey.size(); ++id) seconds += weights[id] * secondsByKey[id];
-    return true;
-  }
-  // As KeyWeights walks: from the first line of the description (ignoring case) while it is
-  // spelled exactly alike, each program once.
-  size_t head = nameLine;
-  while ((flags_[head] & SameDescriptionAsBefore) != 0) --head;
-  if (Description(head) != description) return true;
-  Programs();
-  for (size_t line = head; line < lines_.size() && (line == head || (flags_[line] & SpelledAsBefore) != 0); ++line) {
-    if (line > head && (flags_[line] & SamePathAsBefore) != 0) continue;
-    const size_t program = static_cast<size_t>(program_[line]);
-    if (program < secondsByProgram.size()) seconds += secondsByProgram[program];
-  }
-  return true;
+  return programs;
 }
 
 namespace {
@@ -790,10 +735,103 @@ int64_t Weighted(const std::vector<int>& weights, int id, int64_t seconds) {
 int64_t StatTaskIndex::SecondsOnDay(const WorkFile& work, const std::string& section,
                                     const std::string& key) const {
   StatDayReader reader(work, false);
-  const std::vector<int> weights = KeyWeights(key, reader);
+  const std::vector<int> weights = reader.LookupIn(*this).KeyWeights(key);
   int64_t sum = 0;
   reader.ReadDay(section, [&](int id, int64_t seconds) { sum += Weighted(weights, id, seconds); });
   return sum;
+}
+
+// ---- A reader's lookup --------------------------------------------------------------------------
+
+StatTaskLookup::StatTaskLookup(const StatTaskIndex& index, StatDayReader& reader) : index_(index), reader_(reader) {}
+
+template <typename Count>
+void StatTaskLookup::EachProgramOnce(const StatKeyLines& lines, const Count& count) {
+  // A few lines (a description's, as a rule) are checked against each other; many (a group's)
+  // against a mark per program of the walk that counted it last.
+  constexpr size_t FewLines = 16;
+  if (lines.end - lines.first <= FewLines) {
+    int counted[FewLines];
+    size_t n = 0;
+    for (size_t i = lines.first; i < lines.end; ++i) {
+      const int program = index_.ProgramOfLine(index_.NameLine(lines, i));
+      if (std::find(counted, counted + n, program) != counted + n) continue;
+      counted[n++] = program;
+      count(program);
+    }
+    return;
+  }
+  if (countedIn_.empty()) countedIn_.assign(index_.ProgramCount(), 0);
+  if (++walk_ == 0) {  // the walks went round: no mark may stand for the new one
+    std::fill(countedIn_.begin(), countedIn_.end(), 0);
+    walk_ = 1;
+  }
+  for (size_t i = lines.first; i < lines.end; ++i) {
+    const int program = index_.ProgramOfLine(index_.NameLine(lines, i));
+    uint32_t& counted = countedIn_[static_cast<size_t>(program)];
+    if (counted == walk_) continue;
+    counted = walk_;
+    count(program);
+  }
+}
+
+int StatTaskLookup::KeyOfProgram(int program) {
+  if (programKey_.empty()) programKey_.assign(index_.ProgramCount(), -1);
+  int& id = programKey_[static_cast<size_t>(program)];
+  if (id < 0) id = reader_.KeyId(index_.ProgramPath(program));
+  return id;
+}
+
+std::vector<int> StatTaskLookup::KeyWeights(const std::string& key) {
+  std::vector<int> weights;
+  auto count = [&weights](int id) {
+    if (id >= static_cast<int>(weights.size())) weights.resize(static_cast<size_t>(id) + 1, 0);
+    ++weights[static_cast<size_t>(id)];
+  };
+  if (key == TotalKey) {
+    count(reader_.KeyId(TotalKey));
+    return weights;
+  }
+  EachProgramOnce(index_.LinesOfKey(key), [&](int program) { count(KeyOfProgram(program)); });
+  return weights;
+}
+
+std::vector<int64_t> StatTaskLookup::ProgramSeconds(const std::vector<int64_t>& secondsByKey) {
+  if (keyProgram_.size() < static_cast<size_t>(reader_.KeyCount()))
+    keyProgram_.resize(static_cast<size_t>(reader_.KeyCount()), -2);
+  // The keys met for the first time are looked up together.
+  std::vector<int> unknown;
+  std::vector<std::string_view> keys;
+  for (size_t id = 0; id < secondsByKey.size(); ++id)
+    if (secondsByKey[id] != 0 && keyProgram_[id] == -2) unknown.push_back(static_cast<int>(id));
+  for (const int id : unknown) keys.push_back(reader_.KeySpelling(id));
+  const std::vector<int> programs = index_.FindPrograms(keys);
+  for (size_t i = 0; i < unknown.size(); ++i) keyProgram_[static_cast<size_t>(unknown[i])] = programs[i];
+  std::vector<int64_t> seconds(index_.ProgramCount(), 0);
+  for (size_t id = 0; id < secondsByKey.size(); ++id) {
+    if (secondsByKey[id] == 0) continue;
+    const int program = keyProgram_[id];
+    if (program >= 0) seconds[static_cast<size_t>(program)] += secondsByKey[id];
+  }
+  return seconds;
+}
+
+bool StatTaskLookup::DescriptionSeconds(size_t nameLine, const std::vector<int64_t>& secondsByKey,
+                                        const std::vector<int64_t>& secondsByProgram, int64_t& seconds) {
+  seconds = 0;
+  StatKeyLines lines;
+  if (!index_.DescriptionLines(nameLine, lines)) return false;
+  const std::string_view description = index_.Description(nameLine);
+  if (description == TotalKey || IsDecimal(description)) {
+    // Such a description stands for the day's total or a group, as a key does.
+    const std::vector<int> weights = KeyWeights(std::string(description));
+    for (size_t id = 0; id < weights.size() && id < secondsByKey.size(); ++id) seconds += weights[id] * secondsByKey[id];
+    return true;
+  }
+  EachProgramOnce(lines, [&](int program) {
+    if (static_cast<size_t>(program) < secondsByProgram.size()) seconds += secondsByProgram[static_cast<size_t>(program)];
+  });
+  return true;
 }
 
 // ---- Texts of the week table --------------------------------------------------------------
@@ -897,8 +935,9 @@ void WeekTable::Compute(const WeekTableInput& input, const StatTaskIndex& index,
   week1_.assign(rows_, 0);
   week2_.assign(rows_, 0);
   total1_ = total2_ = 0;
-  const std::vector<int> weights1 = index.KeyWeights(input.key1, reader);
-  const std::vector<int> weights2 = comparison_ ? index.KeyWeights(input.key2, reader) : std::vector<int>();
+  StatTaskLookup& lookup = reader.LookupIn(index);
+  const std::vector<int> weights1 = lookup.KeyWeights(input.key1);
+  const std::vector<int> weights2 = comparison_ ? lookup.KeyWeights(input.key2) : std::vector<int>();
   for (int d = 0; d < dayCount_; ++d) {
     int64_t seconds1 = 0, seconds2 = 0;
     reader.ReadDay(WorkSectionName(input.user, firstDay_ + d), [&](int id, int64_t seconds) {

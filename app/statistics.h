@@ -39,19 +39,24 @@ int RangeDayCount(TDateTime dateFrom, TDateTime dateTo);
 // The seconds of a time stored in the work file; 0 for an empty, unreadable or negative one.
 int64_t StoredTimeSeconds(std::string_view text);
 
-// Folds keys as WorkFile::FoldName folds them (or, for ordering, as CompareText does). Where
-// the code page folds byte by byte (every single-byte code page), the fold is read once into a
-// table and keys are hashed and compared through it without a folded copy; elsewhere each key
-// is folded whole.
+class StatTaskIndex;
+class StatTaskLookup;
+
+// The one fold of every case-blind comparison of the statistics: WorkFile::FoldName, the
+// tracker's fold of program paths in the user's locale, by characters (a double-byte character
+// is folded whole or not at all, never its trail byte alone). Where the code page folds byte by
+// byte (every single-byte code page), the fold is read once into a table and keys are hashed,
+// compared and ordered through it without a folded copy; elsewhere each key is folded whole.
 class StatKeyFold {
 public:
-  // The work file's fold of program paths in the code page now in use.
+  // The fold of the code page now in use (one object per code page met, kept for good).
   static const StatKeyFold& Current();
-  // The fold CompareText orders by (UpperCase), for sorting and matching task lines.
-  static const StatKeyFold& Ordering();
 
   size_t Hash(std::string_view key) const;
   bool Equal(std::string_view a, std::string_view b) const;
+  // The order of the folded texts, byte by byte (< 0, 0, > 0); a text that is the start of
+  // the other comes first.
+  int Compare(std::string_view a, std::string_view b) const;
   // Folds byte by byte through a table (else each key is folded whole).
   bool ByteWise() const { return byteWise_; }
   // The table of the byte-by-byte fold (every byte as it is where keys are folded whole).
@@ -60,10 +65,8 @@ public:
   void Append(std::string_view field, std::string& out) const;
 
 private:
-  using FoldText = std::string (*)(std::string_view);
-  StatKeyFold(FoldText fold, bool byteWise);
+  explicit StatKeyFold(bool byteWise);
 
-  FoldText fold_;
   bool byteWise_;
   unsigned char table_[256];
 };
@@ -76,12 +79,11 @@ class StatDayReader {
 public:
   // keepDays false: for one computation, which reads each day once; nothing is kept.
   explicit StatDayReader(const WorkFile& work, bool keepDays = true);
+  ~StatDayReader();
   StatDayReader(const StatDayReader&) = delete;
   StatDayReader& operator=(const StatDayReader&) = delete;
 
   const WorkFile& Work() const { return work_; }
-  // Tells readers apart for those that remember key numbers: no two readers share a serial.
-  int64_t Serial() const { return serial_; }
 
   // The number of a key as WorkFile::ReadString takes it (without its edge blanks).
   int KeyId(std::string_view key);
@@ -92,6 +94,9 @@ public:
   // Calls add(key number, seconds) for each key of the section that holds a value, a key
   // that stands twice once (with its first value).
   void ReadDay(const std::string& section, const std::function<void(int, int64_t)>& add);
+  // What this reader has looked up in a task index: kept for the next computation over the
+  // same index, begun anew for another one (or the same one built again).
+  StatTaskLookup& LookupIn(const StatTaskIndex& index);
 
 private:
   struct DayValue {
@@ -105,7 +110,6 @@ private:
   void Follow();
 
   const WorkFile& work_;
-  int64_t serial_;
   uint64_t changes_;  // the file's count of writes the reader has caught up with
   // What each day read gave, by section name, and the time separator it was read with.
   std::unordered_map<std::string, std::vector<DayValue>> days_;
@@ -122,6 +126,8 @@ private:
   std::vector<std::unique_ptr<std::string>> owned_;
   std::vector<int> lastDay_;  // per key: the read that saw it last
   int reads_ = 0;
+  std::unique_ptr<StatTaskLookup> lookup_;
+  int64_t lookupSerial_ = 0;  // the serial of the index lookup_ was made for
 };
 
 // ---- Task lists and trees -----------------------------------------------------------------
@@ -151,10 +157,21 @@ inline StatTaskNode StatRootNode(const std::string& key) {
   return node;
 }
 
-// The listed tasks in two orders. The lines' bytes are kept once, in one buffer; the
-// by-group order is a list of by-name lines. Programs (paths that the work file takes for the
-// same key) are numbered when the index is built, so a page computes each one's time once and
-// folds no path again.
+// The lines a key stands for, first to end - 1 of one of the two orders: from the first line
+// whose field (the group for a group number, else the description) equals the key ignoring
+// case, while that field is spelled exactly as the key. None when the first such line is
+// spelled otherwise.
+struct StatKeyLines {
+  bool byGroup = false;
+  size_t first = 0;
+  size_t end = 0;
+};
+
+// The listed tasks in two orders, ordered and matched with StatKeyFold, and their programs
+// (paths that the work file takes for the same key). Built once from the task list and never
+// changed after: what a reader of the work file needs of it goes into its StatTaskLookup.
+// The lines' bytes are kept once, in a few large chunks; the by-group order is a list of by-name
+// lines.
 class StatTaskIndex {
 public:
   // The lines in one of the two orders; a line's fields are copied out when asked for.
@@ -172,44 +189,51 @@ public:
     bool byGroup_;
   };
 
-  // Takes every task-list line (path TAB description TAB group) whose group is not "0".
+  // Takes every task-list line (path TAB description TAB group) whose group is not "0", with
+  // the fold of the code page now in use.
   void Build(const TStrings& taskList);
 
-  // Ordered by description (ignoring case), then path, then group.
+  // Ordered by description (ignoring case), then path, then group, then list order.
   Lines ByName() const { return Lines(*this, false); }
-  // Ordered by group (ignoring case), then description, then path.
+  // Ordered by group (ignoring case), then as by name.
   Lines ByGroup() const { return Lines(*this, true); }
   // The fields of by-name line nameLine, and the by-name line of by-group line groupLine.
   std::string_view Path(size_t nameLine) const;
   std::string_view Description(size_t nameLine) const;
   std::string_view Group(size_t nameLine) const;
   size_t NameLineOfGroupLine(size_t groupLine) const { return static_cast<size_t>(groupToName_[groupLine]); }
+  // Each build has its own serial, so that a lookup kept for one is not taken for another.
+  int64_t Serial() const { return serial_; }
+  const StatKeyFold& Fold() const { return *fold_; }
 
   // The nodes of the first tree ("total", then the groups with their tasks) or of the
   // second ("none", "total", then the same). groupName gives a group node's text.
   std::vector<StatTaskNode> Tree(bool comparison, const std::function<std::string(int)>& groupName) const;
+
+  // The lines of a key that is not "total".
+  StatKeyLines LinesOfKey(const std::string& key) const;
+  // The lines of the description of by-name line nameLine, as LinesOfKey finds them for it.
+  // False when an earlier line of that description (ignoring case) is spelled alike: each
+  // spelling is taken once, at its first line.
+  bool DescriptionLines(size_t nameLine, StatKeyLines& lines) const;
+  // The by-name line of line i of the order the lines are in.
+  size_t NameLine(const StatKeyLines& lines, size_t i) const { return lines.byGroup ? NameLineOfGroupLine(i) : i; }
+
+  // Programs are numbered 0 .. ProgramCount() - 1, in by-name order of their first lines.
+  size_t ProgramCount() const { return programLine_.size(); }
+  int ProgramOfLine(size_t nameLine) const { return program_[nameLine]; }
+  std::string_view ProgramPath(int program) const { return Path(static_cast<size_t>(programLine_[static_cast<size_t>(program)])); }
+  // The program of each work-file key, -1 for a key that no line has.
+  std::vector<int> FindPrograms(const std::vector<std::string_view>& keys) const;
 
   // The seconds a key stands for on one day (one section of the work file): "total" the
   // day's total; a group number the sum over the group's tasks; any other text the sum
   // over the tasks with that description. A program that stands on several lines of the
   // same key is counted once. Missing or unreadable values count zero.
   int64_t SecondsOnDay(const WorkFile& work, const std::string& section, const std::string& key) const;
-  // How often a key counts each key number of the reader on a day (indexed by number; a
-  // number past the end counts zero): the day's seconds of the key are the sum of each
-  // value's seconds times its count.
-  std::vector<int> KeyWeights(const std::string& key, StatDayReader& reader) const;
-  // The seconds of each program, given the seconds of each key number of the reader (a
-  // number past the end counts zero).
-  std::vector<int64_t> ProgramSeconds(const std::vector<int64_t>& secondsByKey, StatDayReader& reader) const;
-  // The seconds of the description of by-name line nameLine, weighed as KeyWeights weighs
-  // that description, from the seconds of each key number and of each program
-  // (ProgramSeconds of the same). False when an earlier line of the same description
-  // (ignoring case) has the very same spelling: the description was summed there.
-  bool DescriptionSeconds(size_t nameLine, const std::vector<int64_t>& secondsByKey,
-                          const std::vector<int64_t>& secondsByProgram, StatDayReader& reader,
-                          int64_t& seconds) const;
 
 private:
+  class Builder;
   // Where a line's fields stand in text_.
   struct Line {
     uint32_t chunk;
@@ -219,36 +243,24 @@ private:
     uint32_t groupSize;
   };
   enum LineFlag : uint8_t {
-    // its description and path equal the previous line's, ignoring case as CompareText does
-    SamePathAsBefore = 1,
-    SpelledBefore = 2,     // an earlier line of its description (ignoring case) is spelled alike
-    SameDescriptionAsBefore = 4,  // its description equals the previous line's, ignoring case
-    SpelledAsBefore = 8,          // its description is the previous line's, spelled alike
+    SpelledBefore = 1,            // an earlier line of its description (ignoring case) is spelled alike
+    SameDescriptionAsBefore = 2,  // its description equals the previous line's, ignoring case
+    SpelledAsBefore = 4,          // its description is the previous line's, spelled alike
   };
 
-  // Numbers the programs with the fold now in use (again when the code page changed); order
-  // (or empty) is the order in which to read the by-name lines' paths first.
-  void NumberPrograms(const StatKeyFold& fold, const std::vector<int>& order) const;
-  const StatKeyFold& Programs() const;
-  // The bits of a hash kept in a program's slot, and whether a slot holds the program of key
-  // (its number then in program).
+  // The field a key is matched with, of line i of an order.
+  std::string_view KeyField(bool byGroup, size_t i) const;
+  // The lines from head on while the field is spelled exactly as head's.
+  StatKeyLines SpelledAsHead(bool byGroup, size_t head) const;
+  // The bits of a hash kept in a program's slot above the program's number.
   uint32_t ProgramTag(size_t hash) const;
-  bool SameProgram(uint32_t entry, uint32_t tag, std::string_view key, const StatKeyFold& fold, int& program) const;
-  // The number of the program in a slot that is not empty.
   int ProgramInSlot(uint32_t entry) const;
-  // The program of key (its hash given), or -1 when no line has it.
-  int FindProgram(std::string_view key, size_t hash, const StatKeyFold& fold) const;
-  // Notes the program of each of the reader's key numbers ids in keyProgram_, some at a time,
-  // with the memory each lookup will read asked for ahead (its slot, its program's line, that
-  // line's path): otherwise each waits for these one after the other, and a lookup rarely finds
-  // any of them at hand.
-  void LookUpPrograms(const std::vector<int>& ids, StatDayReader& reader, const StatKeyFold& fold) const;
-  // The reader's number of a program's key.
-  int KeyOfProgram(int program, StatDayReader& reader) const;
-  // Remembers numbers for the reader last asked with.
-  void FollowReader(const StatDayReader& reader) const;
+  // The program of key (its hash given) that a slot holds, or -1.
+  int ProgramAt(uint32_t entry, uint32_t tag, std::string_view key) const;
   std::string_view Bytes(const Line& line) const;
 
+  int64_t serial_ = 0;
+  const StatKeyFold* fold_ = &StatKeyFold::Current();
   // Each line's path, description and group, back to back, in list order, in chunks that are
   // filled up to their first capacity and never moved.
   std::vector<std::string> text_;
@@ -259,21 +271,14 @@ private:
   std::vector<uint32_t> spelling_;
   size_t groupCount_ = 0;  // groups, ignoring case
   std::vector<int> groupToName_;  // per by-group line: the same line in the by-name list
-  // Programs: per by-name line its program, per program a line of it, and an
-  // open table of programs by hash.
-  mutable const StatKeyFold* programFold_ = nullptr;
-  mutable std::vector<int> program_;
-  mutable std::vector<int> programLine_;
-  // Each slot the program's number + 1 in its low programEntryBits_ bits and as many bits of
-  // its hash above them, so that most programs of another hash are passed without reading
-  // their path; 0 for an empty slot.
-  mutable std::vector<uint32_t> programSlots_;
-  mutable int programEntryBits_ = 1;
-  // For the reader last asked with: per key number its program (-2 not looked up), per
-  // program its key number (-1 not numbered).
-  mutable int64_t readerSerial_ = -1;
-  mutable std::vector<int> keyProgram_;
-  mutable std::vector<int> programKey_;
+  // Per by-name line its program, per program its first line, and an open table of programs
+  // by hash: each slot the program's number + 1 in its low programEntryBits_ bits and as many
+  // bits of its hash above them, so that most programs of another hash are passed without
+  // reading their path; 0 for an empty slot.
+  std::vector<int> program_;
+  std::vector<int> programLine_;
+  std::vector<uint32_t> programSlots_;
+  int programEntryBits_ = 1;
 };
 
 inline std::string_view StatTaskIndex::Path(size_t nameLine) const {
@@ -290,6 +295,64 @@ inline std::string_view StatTaskIndex::Group(size_t nameLine) const {
   const Line& line = lines_[nameLine];
   return std::string_view(text_[line.chunk]).substr(line.offset + line.pathSize + line.descriptionSize, line.groupSize);
 }
+
+inline std::string_view StatTaskIndex::KeyField(bool byGroup, size_t i) const {
+  return byGroup ? Group(NameLineOfGroupLine(i)) : Description(i);
+}
+
+inline StatKeyLines StatTaskIndex::SpelledAsHead(bool byGroup, size_t head) const {
+  StatKeyLines lines{byGroup, head, head + 1};
+  // By name the flags tell where the spelling ends, without reading the lines' text.
+  const std::string_view key = byGroup ? KeyField(true, head) : std::string_view();
+  for (; lines.end < lines_.size(); ++lines.end)
+    if (byGroup ? KeyField(true, lines.end) != key : (flags_[lines.end] & SpelledAsBefore) == 0) break;
+  return lines;
+}
+
+inline bool StatTaskIndex::DescriptionLines(size_t nameLine, StatKeyLines& lines) const {
+  if ((flags_[nameLine] & SpelledBefore) != 0) return false;
+  size_t head = nameLine;
+  while ((flags_[head] & SameDescriptionAsBefore) != 0) --head;
+  lines = head == nameLine || Description(head) == Description(nameLine) ? SpelledAsHead(false, head)
+                                                                           : StatKeyLines{false, head, head};
+  return true;
+}
+
+// What one reader of the work file needs of one task index, kept with the reader
+// (StatDayReader::LookupIn): the program of each of the reader's key numbers and the key number
+// of each program, each looked up when it is first needed, and which programs the walk under
+// way has counted already.
+class StatTaskLookup {
+public:
+  StatTaskLookup(const StatTaskIndex& index, StatDayReader& reader);
+  const StatTaskIndex& Index() const { return index_; }
+
+  // How often a key counts each key number of the reader on a day (indexed by number; a
+  // number past the end counts zero): the day's seconds of the key are the sum of each
+  // value's seconds times its count. Each program of the key's lines counts once.
+  std::vector<int> KeyWeights(const std::string& key);
+  // The seconds of each program, given the seconds of each key number of the reader (a
+  // number past the end counts zero).
+  std::vector<int64_t> ProgramSeconds(const std::vector<int64_t>& secondsByKey);
+  // The seconds of the description of by-name line nameLine, as KeyWeights weighs that
+  // description, from the seconds of each key number and of each program (ProgramSeconds of
+  // the same). False where StatTaskIndex::DescriptionLines is: the spelling was summed before.
+  bool DescriptionSeconds(size_t nameLine, const std::vector<int64_t>& secondsByKey,
+                          const std::vector<int64_t>& secondsByProgram, int64_t& seconds);
+
+private:
+  // Calls count(program) for each program of the lines, once however many of them it has.
+  template <typename Count>
+  void EachProgramOnce(const StatKeyLines& lines, const Count& count);
+  int KeyOfProgram(int program);
+
+  const StatTaskIndex& index_;
+  StatDayReader& reader_;
+  std::vector<int> keyProgram_;  // per key number: its program, -1 none, -2 not looked up yet
+  std::vector<int> programKey_;  // per program: its key number, -1 not numbered yet (empty at first)
+  std::vector<uint32_t> countedIn_;  // per program: the long walk that counted it last (empty at first)
+  uint32_t walk_ = 0;
+};
 
 // The key of a node: "none" and "total" by their text, a task node its whole description,
 // a group node its group number.

@@ -78,33 +78,52 @@ T ParseOrDefault(const std::string& s, T defaultValue) {
 }
 
 #ifndef _WIN32
-// The fixed Windows-1252 fold used where no Windows locale is at hand.
+// Where no Windows locale is at hand the letters of a single-byte code page fold through a
+// table of its case pairs: 1252 (Western) unless another is played.
+int hostLetterCodePage = 1252;
+
+ByteTable Upper1252() {
+  ByteTable t{};
+  for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c);
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
+  for (int c = 0xE0; c <= 0xFE; ++c)
+    if (c != 0xF7) t[c] = static_cast<unsigned char>(c - 32);  // not the division sign
+  t[0x9A] = 0x8A;
+  t[0x9C] = 0x8C;
+  t[0x9E] = 0x8E;
+  t[0xFF] = 0x9F;
+  return t;
+}
+
+// Cyrillic: the 32 letters of the alphabet, then the letters of other Slavic languages.
+ByteTable Upper1251() {
+  ByteTable t{};
+  for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c);
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
+  for (int c = 0xE0; c <= 0xFF; ++c) t[c] = static_cast<unsigned char>(c - 32);
+  const unsigned char pairs[][2] = {{0x90, 0x80}, {0x83, 0x81}, {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9D, 0x8D},
+                                    {0x9E, 0x8E}, {0x9F, 0x8F}, {0xA2, 0xA1}, {0xBC, 0xA3}, {0xB4, 0xA5},
+                                    {0xB8, 0xA8}, {0xBA, 0xAA}, {0xBF, 0xAF}, {0xB3, 0xB2}, {0xBE, 0xBD}};
+  for (const auto& pair : pairs) t[pair[0]] = pair[1];
+  return t;
+}
+
+ByteTable Inverse(const ByteTable& upper) {
+  ByteTable t{};
+  for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c);
+  for (int c = 0; c < 256; ++c)
+    if (upper[c] != c) t[upper[c]] = static_cast<unsigned char>(c);
+  return t;
+}
+
 const ByteTable& HostUpperTable() {
-  static const ByteTable table = [] {
-    ByteTable t{};
-    for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c);
-    for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
-    for (int c = 0xE0; c <= 0xFE; ++c)
-      if (c != 0xF7) t[c] = static_cast<unsigned char>(c - 32);
-    t[0x9A] = 0x8A;
-    t[0x9C] = 0x8C;
-    t[0x9E] = 0x8E;
-    t[0xFF] = 0x9F;
-    return t;
-  }();
-  return table;
+  static const ByteTable western = Upper1252(), cyrillic = Upper1251();
+  return hostLetterCodePage == 1251 ? cyrillic : western;
 }
 
 const ByteTable& HostLowerTable() {
-  static const ByteTable table = [] {
-    ByteTable t{};
-    for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c);
-    const ByteTable& upper = HostUpperTable();
-    for (int c = 0; c < 256; ++c)
-      if (upper[c] != c) t[upper[c]] = static_cast<unsigned char>(c);
-    return t;
-  }();
-  return table;
+  static const ByteTable western = Inverse(Upper1252()), cyrillic = Inverse(Upper1251());
+  return hostLetterCodePage == 1251 ? cyrillic : western;
 }
 #endif
 
@@ -355,6 +374,14 @@ int AnsiCompareText(const std::string& a, const std::string& b) {
   return CompareBytes(AnsiUpperCase(a), AnsiUpperCase(b));
 }
 int AnsiCompareStr(const std::string& a, const std::string& b) { return CompareBytes(a, b); }
+#endif
+
+#ifdef _WIN32
+void SetHostLetterCodePage(int) {}
+int HostLetterCodePage() { return 0; }
+#else
+void SetHostLetterCodePage(int codePage) { hostLetterCodePage = codePage == 1251 ? 1251 : 1252; }
+int HostLetterCodePage() { return hostLetterCodePage; }
 #endif
 
 bool AnsiSameText(const std::string& a, const std::string& b) {

@@ -49,6 +49,11 @@ std::string AnsiLowerCase(const std::string& s);
 int AnsiCompareText(const std::string& a, const std::string& b);
 int AnsiCompareStr(const std::string& a, const std::string& b);
 bool AnsiSameText(const std::string& a, const std::string& b);
+// Where no Windows locale is at hand, the single-byte code page whose letters the functions
+// above fold: 1252 or 1251 (tests play either; 1252 by default). On Windows the system's
+// locale folds: the setting does nothing and reads 0.
+void SetHostLetterCodePage(int codePage);
+int HostLetterCodePage();
 
 using TReplaceFlags = unsigned;
 constexpr TReplaceFlags rfReplaceAll = 1;

@@ -53,7 +53,7 @@ TEST_F(DoubleByteStatistics, TasksWhoseTrailBytesDifferInCaseAreTwoTasks) {
 }
 
 // Where keys are folded whole (a double-byte code page), the lines are still ordered by their
-// folded description, path and group, as CompareText orders them.
+// folded description, path and group, as the work file folds them.
 TEST_F(DoubleByteStatistics, TasksAreOrderedByTheirFoldedDescriptionPathAndGroup) {
   const std::vector<std::string> lines = {"c:\\b.exe|" CP932_A "x|1", "c:\\a.exe|b|1", "c:\\c.exe|B|2",
                                           "c:\\d.exe|" CP932_DI "|1", "C:\\A.EXE|a" CP932_A "|1", "c:\\e.exe|A|3",
@@ -68,7 +68,7 @@ TEST_F(DoubleByteStatistics, TasksAreOrderedByTheirFoldedDescriptionPathAndGroup
   auto field = [](const std::string& line, int n) {
     std::string path, description, group;
     SplitTab3(line, path, description, group);
-    return UpperCase(n == 0 ? description : n == 1 ? path : group);
+    return WorkFile::FoldName(n == 0 ? description : n == 1 ? path : group);
   };
   std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
     for (int n = 0; n < 3; ++n)
