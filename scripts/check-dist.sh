@@ -16,8 +16,9 @@ for preset in win64 win32; do
 done
 
 # The least Windows the programs run on is Windows 7, the first with a clock for tracked time
-# that stands still while the computer sleeps; the manifests and the README say so. The libraries Windows 7 has, and calls of those libraries that it lacks (the
-# ones a change might reach for: later clocks, per-monitor scaling, pointer input).
+# that stands still while the computer sleeps; the manifests and the README say so. Below: the
+# libraries Windows 7 has, and calls of those libraries it lacks that a change might reach for
+# (later clocks, per-monitor scaling, pointer input).
 least_windows='Windows 7'
 known_libs='ADVAPI32\.DLL|COMCTL32\.DLL|COMDLG32\.DLL|GDI32\.DLL|KERNEL32\.DLL|MSIMG32\.DLL|MSVCRT\.DLL|NTDLL\.DLL|SHELL32\.DLL|USER32\.DLL|WINMM\.DLL'
 newer_calls='GetSystemTimePreciseAsFileTime|Query(Unbiased)?InterruptTimePrecise|QueryInterruptTime|CreateFile2'
@@ -25,6 +26,8 @@ newer_calls+='|GetDpiFor(Window|System|Monitor)|GetSystemMetricsForDpi|AdjustWin
 newer_calls+='|(Set|Get)(Thread|Process)DpiAwarenessContext|SetProcessDpiAwareness|EnableNonClientDpiScaling'
 newer_calls+='|GetPointer[A-Za-z]*|EnableMouseInPointer|SetCoalescableTimer|GetCurrentThreadStackLimits'
 vista_os='{e2011457-1546-43c5-a5fe-008deee3d3f0}' seven_os='{35138b9a-5d96-4fbd-8e2d-a2440225f93a}'
+
+grep -qF "needs $least_windows or later" README.md || fail "README.md does not name $least_windows as the least Windows"
 
 # Each folder holds the three programs side by side (the tracker loads qatask.dll and starts
 # hl2demo.exe from its own folder) and native.lng, and nothing else.
