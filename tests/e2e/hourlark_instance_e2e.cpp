@@ -4,7 +4,6 @@
 //
 // Arguments: Hourlark.exe, qatask.dll.
 #include <algorithm>
-#include <map>
 
 #include "e2e_support.h"
 
@@ -12,16 +11,9 @@ using namespace e2e;
 
 namespace {
 
-// What a start could change: the folder's files (name, size, write time) and the newest write
-// under the tracker's settings key.
-struct Traces {
-  std::map<std::string, std::string> files;
-  ULONGLONG settings = 0;
-  bool operator==(const Traces& other) const { return files == other.files && settings == other.settings; }
-};
-
 ULONGLONG Ticks(const FILETIME& time) { return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime; }
 
+// The newest write under a registry key.
 ULONGLONG NewestWrite(HKEY key) {
   DWORD subkeys = 0;
   FILETIME written{};
@@ -42,19 +34,18 @@ ULONGLONG NewestWrite(HKEY key) {
   return newest;
 }
 
-Traces TracesOf(const std::string& folder) {
-  Traces traces;
+// What a start could change: the folder's files (name, size, write time) and the settings.
+std::string Traces(const std::string& folder) {
+  std::string traces;
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      traces.files[found.cFileName] = std::to_string(found.nFileSizeLow) + " " + std::to_string(Ticks(found.ftLastWriteTime));
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
+  for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &found))
+    traces += std::string(found.cFileName) + " " + std::to_string(found.nFileSizeLow) + " " +
+              std::to_string(Ticks(found.ftLastWriteTime)) + "\n";
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quennix\\Hourlark", 0, KEY_READ, &key) == ERROR_SUCCESS) {
-    traces.settings = NewestWrite(key);
+    traces += "settings " + std::to_string(NewestWrite(key));
     RegCloseKey(key);
   }
   return traces;
@@ -77,7 +68,7 @@ int main(int argc, char** argv) {
   Check(main.form != nullptr, "the tracker shows its main window");
   Check(ChooseTrayMenuItem(first.dwProcessId, {2}) && PollUntil([&] { return !IsWindowVisible(main.form); }, 5000),
         "Hide in the tray menu hides it");
-  const Traces before = TracesOf(folder);
+  const std::string before = Traces(folder);
 
   // Its path spelled in other letter case names the same folder.
   std::string lowerExe = exe;
@@ -87,7 +78,7 @@ int main(int argc, char** argv) {
   Check(ended, "a second start from the same folder ends");
   // One that runs on is closed as its user would close it, and writes what it holds.
   if (!ended) CloseAndFinish(second, TopLevel(second.dwProcessId, "HlForm", "Hourlark", 5000));
-  Check(TracesOf(folder) == before, "it touched no file and no setting");
+  Check(Traces(folder) == before, "it touched no file and no setting");
   Check(PollUntil([&] { return IsWindowVisible(main.form) && GetForegroundWindow() == main.form; }, 10000),
         "the running tracker's main window comes forward");
   Check(!Ended(first), "the running tracker runs on");
