@@ -25,7 +25,10 @@ std::string FolderKey() {
   DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
   std::vector<wchar_t> longPath(path.size());
   const DWORD longLength = GetLongPathNameW(path.data(), longPath.data(), static_cast<DWORD>(longPath.size()));
-  if (longLength > 0 && longLength < longPath.size()) path.swap(longPath), length = longLength;
+  if (longLength > 0 && longLength < longPath.size()) {
+    path.swap(longPath);
+    length = longLength;
+  }
   while (length > 0 && path[length - 1] != L'\\') --length;
   CharUpperBuffW(path.data(), length);
   uint64_t hash = 14695981039346656037ull;
