@@ -15,6 +15,20 @@ for preset in win64 win32; do
   cmake --install "build/$preset" --prefix "$root/build/$preset/dist" || { echo "dist: installing $preset failed"; exit 1; }
 done
 
+# The least Windows the programs run on is Windows 7, the first with a clock for tracked time
+# that stands still while the computer sleeps; the manifests and the README say so. Below: the
+# libraries Windows 7 has, and calls of those libraries it lacks that a change might reach for
+# (later clocks, per-monitor scaling, pointer input).
+least_windows='Windows 7'
+known_libs='ADVAPI32\.DLL|COMCTL32\.DLL|COMDLG32\.DLL|GDI32\.DLL|KERNEL32\.DLL|MSIMG32\.DLL|MSVCRT\.DLL|NTDLL\.DLL|SHELL32\.DLL|USER32\.DLL|WINMM\.DLL'
+newer_calls='GetSystemTimePreciseAsFileTime|Query(Unbiased)?InterruptTimePrecise|QueryInterruptTime|CreateFile2'
+newer_calls+='|GetDpiFor(Window|System|Monitor)|GetSystemMetricsForDpi|AdjustWindowRectExForDpi|SystemParametersInfoForDpi'
+newer_calls+='|(Set|Get)(Thread|Process)DpiAwarenessContext|SetProcessDpiAwareness|EnableNonClientDpiScaling'
+newer_calls+='|GetPointer[A-Za-z]*|EnableMouseInPointer|SetCoalescableTimer|GetCurrentThreadStackLimits'
+vista_os='{e2011457-1546-43c5-a5fe-008deee3d3f0}' seven_os='{35138b9a-5d96-4fbd-8e2d-a2440225f93a}'
+
+grep -qF "needs $least_windows or later" README.md || fail "README.md does not name $least_windows as the least Windows"
+
 # Each folder holds the three programs side by side (the tracker loads qatask.dll and starts
 # hl2demo.exe from its own folder) and native.lng, and nothing else.
 programs=(Hourlark.exe hl2demo.exe qatask.dll)
@@ -38,6 +52,16 @@ for preset in win64 win32; do
     # (grep -q reads the tools' output from variables: ending a pipe early fails it under pipefail)
     sections=$("$tool" -h "$path")
     grep -q '\.debug' <<<"$sections" && fail "$path carries debug sections"
+    # Its imports by name: from libraries Windows 7 has, none it lacks, and the common
+    # controls' subclassing never by name (without visual styles Windows loads version 5 of
+    # that library, which exports it by number only on older systems).
+    imports=$("$tool" -p "$path" | awk '/DLL Name:/ {dll = toupper($3)} /^\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_]/ {print dll ":" $3}')
+    libs=$(cut -d: -f1 <<<"$imports" | sort -u | grep -vxE "$known_libs" | tr '\n' ' ')
+    [ -z "$libs" ] || fail "$path imports from libraries not known to be in $least_windows: $libs"
+    calls=$(grep -E ":($newer_calls)\$" <<<"$imports" | tr '\n' ' ')
+    [ -z "$calls" ] || fail "$path imports calls $least_windows lacks: $calls"
+    calls=$(grep -E '^COMCTL32\.DLL:(Set|Get|Remove)WindowSubclass$|^COMCTL32\.DLL:DefSubclassProc$' <<<"$imports" | tr '\n' ' ')
+    [ -z "$calls" ] || fail "$path imports the common controls' subclassing by name: $calls"
     version=$(wrestool -x --raw -t16 "$path" 2>/dev/null | strings -el | tr '\n' '|')
     for field in 'FileVersion|2.02|' 'ProductVersion|2.02|' 'ProductName|Hourlark|' 'CompanyName|Quennix|' \
                  "OriginalFilename|$file|"; do
@@ -50,6 +74,8 @@ for preset in win64 win32; do
     grep -q '<dpiAware>true</dpiAware>' <<<"$manifest" || fail "$path: no manifest declaring it aware of the screen's resolution"
     grep -q 'supportedOS' <<<"$manifest" || fail "$path: the manifest names no supported Windows version"
     grep -qi 'Common-Controls' <<<"$manifest" && fail "$path: the manifest asks for visual styles"
+    grep -qF "$seven_os" <<<"$manifest" || fail "$path: the manifest does not name $least_windows"
+    grep -qF "$vista_os" <<<"$manifest" && fail "$path: the manifest names Windows Vista, older than $least_windows"
     first=$(wrestool -l -t14 "$path" 2>/dev/null | head -1)
     [[ "$first" == *"--name='MAINICON'"* ]] || fail "$path: MAINICON is not its first icon ($first)"
     sizes=$(wrestool -x -t14 -n MAINICON "$path" 2>/dev/null | icotool -l - 2>/dev/null | grep -o 'width=[0-9]*' | tr '\n' ' ')

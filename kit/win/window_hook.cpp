@@ -23,6 +23,43 @@ struct HookListHolder {
 
 HookListHolder* holder = nullptr;
 
+// The common controls' subclassing, reached by ordinal: without a request for visual styles
+// Windows loads version 5 of the library, which on older systems exports these three by
+// number only. The library stays loaded for the program's life (its image lists need it).
+class SubclassCalls {
+public:
+  SubclassCalls() {
+    if (HMODULE library = LoadLibraryA("comctl32.dll")) {
+      set_ = Find<decltype(set_)>(library, 410);
+      remove_ = Find<decltype(remove_)>(library, 412);
+      def_ = Find<decltype(def_)>(library, 413);
+    }
+  }
+  BOOL Set(HWND window, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR refData) const {
+    return set_ != nullptr && set_(window, proc, id, refData);
+  }
+  BOOL Remove(HWND window, SUBCLASSPROC proc, UINT_PTR id) const {
+    return remove_ != nullptr && remove_(window, proc, id);
+  }
+  LRESULT Def(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
+    return def_ != nullptr ? def_(window, message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+  }
+
+private:
+  template <typename Call>
+  static Call Find(HMODULE library, WORD ordinal) {
+    return reinterpret_cast<Call>(reinterpret_cast<void (*)()>(GetProcAddress(library, MAKEINTRESOURCEA(ordinal))));
+  }
+  decltype(&::SetWindowSubclass) set_ = nullptr;
+  decltype(&::RemoveWindowSubclass) remove_ = nullptr;
+  decltype(&::DefSubclassProc) def_ = nullptr;
+};
+
+const SubclassCalls& Subclassing() {
+  static const SubclassCalls calls;
+  return calls;
+}
+
 }  // namespace
 
 THookList* GlobalHookList() {
@@ -172,7 +209,7 @@ void TControlHook::SubclassWindow() {
   HWND window = control_->Handle();
   if (window == window_) return;
   RestoreWindowProc();
-  if (SetWindowSubclass(window, &TControlHook::SubclassProc, HookSubclassId,
+  if (Subclassing().Set(window, &TControlHook::SubclassProc, HookSubclassId,
                         reinterpret_cast<DWORD_PTR>(this))) {
     window_ = window;
     installedProc_ = GetWindowLongPtrA(window, GWLP_WNDPROC);
@@ -187,18 +224,18 @@ void TControlHook::RestoreWindowProc() {
     // Another party replaced the window procedure after us and calls on into ours: taking
     // ours out now would also throw its procedure off the window. Ours stays as a plain
     // pass-through that forgets this record and leaves with the window.
-    SetWindowSubclass(window, &TControlHook::SubclassProc, HookSubclassId, 0);
+    Subclassing().Set(window, &TControlHook::SubclassProc, HookSubclassId, 0);
     return;
   }
-  RemoveWindowSubclass(window, &TControlHook::SubclassProc, HookSubclassId);
+  Subclassing().Remove(window, &TControlHook::SubclassProc, HookSubclassId);
 }
 
 LRESULT CALLBACK TControlHook::SubclassProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam, UINT_PTR, DWORD_PTR refData) {
   auto* record = reinterpret_cast<TControlHook*>(refData);
   if (record == nullptr) {
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &TControlHook::SubclassProc, HookSubclassId);
-    return DefSubclassProc(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) Subclassing().Remove(window, &TControlHook::SubclassProc, HookSubclassId);
+    return Subclassing().Def(window, message, wParam, lParam);
   }
   TMessage msg{message, wParam, lParam, 0};
   ++record->busy_;
@@ -212,11 +249,11 @@ LRESULT CALLBACK TControlHook::SubclassProc(HWND window, UINT message, WPARAM wP
 
 LRESULT TControlHook::WindowProc(HWND window, TMessage& msg) {
   bool handled = false;
-  if (control_ == nullptr) return DefSubclassProc(window, msg.Msg, msg.WParam, msg.LParam);
+  if (control_ == nullptr) return Subclassing().Def(window, msg.Msg, msg.WParam, msg.LParam);
   if (msg.Msg != WM_QUIT) NotifyHooks(true, msg, handled);
   // WM_DESTROY always reaches the window, whatever the hooks said.
   if (!handled || msg.Msg == WM_DESTROY) {
-    msg.Result = DefSubclassProc(window, msg.Msg, msg.WParam, msg.LParam);
+    msg.Result = Subclassing().Def(window, msg.Msg, msg.WParam, msg.LParam);
     NotifyHooks(false, msg, handled);
   }
   if (msg.Msg == WM_DESTROY) {
