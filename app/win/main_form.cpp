@@ -442,6 +442,13 @@ void TformHourlark::SetContext(TrackerContext* context) {
   context_ = context;
   context_->TaskList = slTaskDesc;
   context_->DataDir = dataDir_;
+  context_->TaskListRead = [this] {
+    if (engine_->TaskListRead()) return true;
+    if (!engine_->RereadTaskList()) return false;
+    // The blocked programs are those of the list as read now.
+    SetBlockedList(BuildBlockedList(*slTaskDesc->Strings()));
+    return true;
+  };
 }
 
 void TformHourlark::SetDataDir(const std::string& dir) {
