@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "app/stored_settings.h"
 #include "app/task_data.h"
 #include "app/task_groups.h"
 #include "app/win/active_task_probe.h"
@@ -436,6 +437,10 @@ void TformHourlark::BuildStorage() {
   TStringList props;
   props.SetText(StoredMainProps);
   FormStorage->SetStoredProps(&props);
+  // What a damaged store holds never reaches the controls; a comment list keeps its good
+  // lines.
+  FormStorage->OnCheckValue = StoredValueFits;
+  FormStorage->OnRestorePlacement = [this](TObject*) { KeepFittingLines(*slCountDownComment->Strings()); };
 }
 
 void TformHourlark::SetContext(TrackerContext* context) {

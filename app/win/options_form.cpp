@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/stored_settings.h"
 #include "app/task_data.h"
 #include "app/win/active_task_probe.h"
 #include "app/win/app_pictures.h"
@@ -203,6 +204,8 @@ TformOptions::TformOptions(TComponent* owner) : TForm(owner) {
     FormStorage->SetStoredProps(&props);
   }
   FormStorage->OnSavePlacement = [this](TObject* s) { FormStorageSavePlacement(s); };
+  // What a damaged store holds never reaches the controls.
+  FormStorage->OnCheckValue = StoredValueFits;
 
   LingroveLang1 = new TLingroveLang(this);
   LingroveLang1->SetName("LingroveLang1");
