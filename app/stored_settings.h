@@ -12,14 +12,10 @@ class TStrings;
 // The longest text kept in one stored setting (a name, a comment, a message, a path).
 inline constexpr size_t MaxStoredText = 1024;
 
-// A text of at most maxBytes without control characters (the settings are single lines).
-bool StoredTextFits(const std::string& text, size_t maxBytes = MaxStoredText);
-// An empty text, or a whole number from low to high in decimal digits.
-bool StoredNumberFits(const std::string& text, int low, int high);
 // Whether a stored value of one of the tracker's windows may be restored, by its name: the
-// countdown's and the alarm's fields hold numbers in their ranges, every other text
-// ("..._Text", "..._Caption") fits as a stored text; other values are checked where they
-// are read.
+// countdown's and the alarm's fields hold nothing or a number in their ranges; every other
+// text ("..._Text", "..._Caption") is a single line of at most MaxStoredText bytes without
+// control characters. Other values are checked where they are read.
 bool StoredValueFits(const std::string& name, const std::string& value);
 // Drops the lines that do not fit as stored texts.
-void KeepFittingLines(TStrings& lines, size_t maxBytes = MaxStoredText);
+void KeepFittingLines(TStrings& lines);

@@ -4,39 +4,25 @@
 
 #include "platform/rtl/string_list.h"
 
-TEST(StoredSettings, TextsAndNumbersADamagedStoreHoldsAreDropped) {
-  const struct {
-    std::string text;
-    bool fits;
-  } texts[] = {{"", true},
-               {"Take a break", true},
-               {std::string(MaxStoredText, 'x'), true},
-               {std::string(MaxStoredText + 1, 'x'), false},
-               {std::string(1 << 20, '7'), false},
-               {"ann\r\n[other]", false},
-               {"ann\tx", false}};
-  for (const auto& t : texts) EXPECT_EQ(StoredTextFits(t.text), t.fits) << t.text.substr(0, 20);
-
-  const struct {
-    const char* text;
-    bool fits;
-  } minutes[] = {{"", true},   {"0", true},   {"255", true}, {"007", true}, {"256", false},
-                 {"-1", false}, {"1e3", false}, {" 5", false}, {"99999999999", false}};
-  for (const auto& m : minutes) EXPECT_EQ(StoredNumberFits(m.text, 0, 255), m.fits) << m.text;
-
+TEST(StoredSettings, ValuesADamagedStoreHoldsAreDroppedAndGoodOnesKept) {
+  const std::string longest(MaxStoredText, 'x');
   const struct {
     const char* name;
     std::string value;
     bool fits;
-  } values[] = {{"edTimeAlarmHour_Text", "23", true},      {"edTimeAlarmHour_Text", "24", false},
-                {"edTimeAlarmMinute_Text", "60", false},   {"edTimeCountDown_Text", "255", true},
-                {"edUser_Text", "ann\r\n", false},          {"edCountDownComment_Caption", "tea", true},
-                {"edRemindEveryMessage_Text", std::string(MaxStoredText + 1, 'm'), false},
-                {"cbAutoHide_Checked", std::string(MaxStoredText + 1, 'x'), true}};
-  for (const auto& v : values) EXPECT_EQ(StoredValueFits(v.name, v.value), v.fits) << v.name << "=" << v.value.substr(0, 9);
+  } values[] = {{"edTimeCountDown_Text", "", true},          {"edTimeCountDown_Text", "255", true},
+                {"edTimeCountDown_Text", "007", true},       {"edTimeCountDown_Text", "256", false},
+                {"edTimeCountDown_Text", "-1", false},       {"edTimeCountDown_Text", " 5", false},
+                {"edTimeCountDown_Text", "99999999999", false}, {"edTimeCountDown_Text", std::string(1 << 20, '7'), false},
+                {"edTimeAlarmHour_Text", "23", true},        {"edTimeAlarmHour_Text", "24", false},
+                {"edTimeAlarmMinute_Text", "60", false},     {"edUser_Text", "ann", true},
+                {"edUser_Text", "ann\r\n[x]", false},        {"edUser_Text", "ann\tx", false},
+                {"edCountDownComment_Caption", longest, true}, {"edRemindEveryMessage_Text", longest + "m", false},
+                {"cbAutoHide_Checked", longest + "x", true}};
+  for (const auto& v : values) EXPECT_EQ(StoredValueFits(v.name, v.value), v.fits) << v.name << "=" << v.value.substr(0, 12);
 
   TStringList comments;
-  comments.SetText("tea\r\n" + std::string(MaxStoredText + 1, 'c') + "\r\ncall\r\n");
+  comments.SetText("tea\r\n" + longest + "c\r\ncall\r\n");
   KeepFittingLines(comments);
   EXPECT_EQ(comments.Text(), "tea\r\ncall\r\n");
 }
