@@ -954,10 +954,10 @@ bool TformOptions::SaveTaskGrid() {
   for (int row = 1; row < grTasks->RowCount(); ++row) {
     rows.push_back(
         {grTasks->Cells(0, row), grTasks->Cells(1, row), grTasks->Cells(2, row), grTasks->Cells(OriginLineCol, row)});
-    std::string path, description, group;
-    SplitTab3(rows.back().line, path, description, group);
-    changed = changed || path != rows.back().path || description != rows.back().description ||
-              group != rows.back().group;
+    const TaskGridRow& r = rows.back();
+    std::string_view path, description, group;
+    SplitTab3(std::string_view(r.line), path, description, group);
+    changed = changed || path != r.path || description != r.description || group != r.group;
   }
   const std::string path = DataDir() + TaskFileName;
   // A list that does not hold its file (held by another program when the tracker started)
@@ -981,7 +981,7 @@ bool TformOptions::SaveTaskGrid() {
   std::string refused;
   int refusedCount = 0;
   for (int row = 1; row < grTasks->RowCount(); ++row) {
-    TaskGridRow stored = rows[static_cast<size_t>(row - 1)];
+    TaskGridRow& stored = rows[static_cast<size_t>(row - 1)];
     if (stored.refused != TaskRowRefusal::None) {
       if (++refusedCount <= 10) refused += "\n" + RefusalText(stored);
       SplitTab3(stored.line, stored.path, stored.description, stored.group);
