@@ -194,6 +194,30 @@ bool LoadTaskList(TStrings& taskList, const std::string& fileName) {
   }
 }
 
+bool RereadTaskList(TStringList& taskList, const std::string& fileName) {
+  std::optional<std::string> text;
+  try {
+    text = ReadWholeFile(fileName);
+  } catch (const Exception&) {
+    return false;
+  }
+  if (!text) return true;
+  TStringList read;
+  read.SetSorted(true);
+  read.SetDuplicates(dupAccept);
+  read.SetText(*text);
+  std::vector<std::string> noted;
+  std::string path, description, group;
+  int index = 0;
+  for (int i = 0; i < taskList.Count(); ++i) {
+    SplitTab3(taskList.Strings(i), path, description, group);
+    if (!FindTask(read, path, index)) noted.push_back(taskList.Strings(i));
+  }
+  for (const std::string& line : noted) read.Add(line);
+  taskList.Assign(&read);
+  return true;
+}
+
 void SaveTrackedDay(const TStrings* taskList, const std::string& taskPath,
                     const std::string& workPath, const std::string& section,
                     const std::string& totalText, const TStrings& dayList) {

@@ -92,6 +92,11 @@ std::string ReadWorkDay(const std::string& workPath, const std::string& section,
 // Replaces the task list by the lines of the file. Returns false when the file exists but
 // could not be read (the list is then empty); a missing file simply gives an empty list.
 bool LoadTaskList(TStrings& taskList, const std::string& fileName);
+// Reads the task file into a list that could not be read before: the file's lines, then each
+// line of the list whose path (in any letter case) no line of the file has (the tasks noted
+// meanwhile). Returns false, the list left as it was, while the file still cannot be read; a
+// file that is gone leaves the list as it is.
+bool RereadTaskList(TStringList& taskList, const std::string& fileName);
 
 // ---- Saving a day ---------------------------------------------------------------------
 

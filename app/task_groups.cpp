@@ -130,13 +130,24 @@ int StoreTaskGridRows(TStringList& taskList, std::vector<TaskGridRow>& rows) {
   // on a long list, and the options dialog stores the grid at every filter click.
   int replaced = 0;
   std::string path, description, group;
+  int other = 0;
   for (TaskGridRow& row : rows) {
-    if (row.line.empty()) continue;
+    row.refused = TaskRowRefusal::None;
+    if (row.line.empty()) {
+      if (!row.path.empty() || !row.description.empty() || !row.group.empty()) row.refused = TaskRowRefusal::NoTask;
+      continue;
+    }
     SplitTab3(row.line, path, description, group);
     if (path == row.path && description == row.description && group == row.group) continue;
-    if (AnsiCompareText(path, row.path) != 0) continue;
+    if (AnsiCompareText(path, row.path) != 0) {
+      row.refused = FindTask(taskList, row.path, other) ? TaskRowRefusal::OtherTasksPath : TaskRowRefusal::PathChanged;
+      continue;
+    }
     const int index = OriginLine(taskList, row.line, path);
-    if (index < 0) continue;
+    if (index < 0) {
+      row.refused = TaskRowRefusal::LineGone;
+      continue;
+    }
     row.line = ComposeTaskLine(row.path, row.description, row.group);
     SplitTab3(row.line, row.path, row.description, row.group);
     taskList.SetSorted(false);

@@ -51,12 +51,23 @@ bool ReadGroupFile(const std::string& path, std::vector<std::string>& lines);
 
 // ---- The task grid --------------------------------------------------------------------
 
+// Why a row the user changed was not stored.
+enum class TaskRowRefusal {
+  None,
+  OtherTasksPath,  // its path was typed over to the path of another task
+  PathChanged,     // its path was typed over to one no task has: a task keeps its path
+  LineGone,        // the line it was made from is no longer in the list
+  NoTask,          // the grid's empty row, which stands for no task, was typed into
+};
+
 struct TaskGridRow {
   std::string group;
   std::string path;
   std::string description;
   // The task-list line the row was made from; empty for a row made otherwise.
   std::string line;
+  // Set by storing the rows.
+  TaskRowRefusal refused = TaskRowRefusal::None;
 };
 
 // The rows of the task grid in task-list order: every line but those whose group field is
@@ -75,7 +86,8 @@ std::string ComposeTaskLine(const std::string& path, const std::string& descript
 // whose path now names some other task, and a row without a line of its own (the grid's
 // empty row), write nothing. Afterwards each row that wrote points at its line as now
 // written, its texts as they were stored, so a later store in the same dialog finds it
-// again. The list is sorted (again). Returns the number of lines replaced.
+// again; each changed row that wrote nothing tells why. The list is sorted (again). Returns
+// the number of lines replaced.
 int StoreTaskGridRows(TStringList& taskList, std::vector<TaskGridRow>& rows);
 
 // ---- Placing the group picker -----------------------------------------------------------

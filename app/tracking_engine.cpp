@@ -110,6 +110,11 @@ void TrackingEngine::LoadTaskList() {
   taskFileWritable_ = ::LoadTaskList(*taskList_.Strings(), taskPath_);
 }
 
+bool TrackingEngine::RereadTaskList() {
+  if (!taskFileWritable_) taskFileWritable_ = ::RereadTaskList(*taskList_.Strings(), taskPath_);
+  return taskFileWritable_;
+}
+
 void TrackingEngine::InitTrackingState() {
   tracking_ = false;
   stoppedBySaver_ = false;

@@ -101,6 +101,11 @@ public:
   // While the list did not come from an existing file that could not be read, saving leaves
   // that file alone instead of replacing the user's tasks by the few seen since.
   void LoadTaskList();
+  // Reads a task file that could not be read so far again, keeping the tasks noted since;
+  // answers whether the list holds the file now (always, once it was read). Until then no
+  // save writes the list to the file.
+  bool RereadTaskList();
+  bool TaskListRead() const { return taskFileWritable_; }
 
   // ---- State ----
   // Tracking off, not paused by a screen saver, the save counter at zero (first activation).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "app/stored_settings.h"
 #include "app/task_data.h"
 #include "app/task_groups.h"
 #include "app/win/active_task_probe.h"
@@ -436,12 +437,23 @@ void TformHourlark::BuildStorage() {
   TStringList props;
   props.SetText(StoredMainProps);
   FormStorage->SetStoredProps(&props);
+  // What a damaged store holds never reaches the controls; a comment list keeps its good
+  // lines.
+  FormStorage->OnCheckValue = StoredValueFits;
+  FormStorage->OnRestorePlacement = [this](TObject*) { KeepFittingLines(*slCountDownComment->Strings()); };
 }
 
 void TformHourlark::SetContext(TrackerContext* context) {
   context_ = context;
   context_->TaskList = slTaskDesc;
   context_->DataDir = dataDir_;
+  context_->TaskListRead = [this] {
+    if (engine_->TaskListRead()) return true;
+    if (!engine_->RereadTaskList()) return false;
+    // The blocked programs are those of the list as read now.
+    SetBlockedList(BuildBlockedList(*slTaskDesc->Strings()));
+    return true;
+  };
 }
 
 void TformHourlark::SetDataDir(const std::string& dir) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/stored_settings.h"
 #include "app/task_data.h"
 #include "app/win/active_task_probe.h"
 #include "app/win/app_pictures.h"
@@ -203,6 +204,8 @@ TformOptions::TformOptions(TComponent* owner) : TForm(owner) {
     FormStorage->SetStoredProps(&props);
   }
   FormStorage->OnSavePlacement = [this](TObject* s) { FormStorageSavePlacement(s); };
+  // What a damaged store holds never reaches the controls.
+  FormStorage->OnCheckValue = StoredValueFits;
 
   LingroveLang1 = new TLingroveLang(this);
   LingroveLang1->SetName("LingroveLang1");
@@ -568,6 +571,7 @@ void TformOptions::SetPageIndex(int value) {
 
 void TformOptions::FormShow(TObject*) {
   freshShow_ = true;
+  unreadSaid_ = false;
   const int page = TaskPageFlag ? TaskListPage : GeneralPage;
   SetPageIndex(page);
   ListView->SetSelected(ListView->Items()->Items(page));
@@ -662,7 +666,8 @@ void TformOptions::cbAnimatedIconClick(TObject* sender) {
 
 void TformOptions::btApplyClick(TObject*) {
   grTasks->Modified = false;
-  SaveTaskGrid();
+  // Changes that could not be stored stay in the grid, and Apply stays enabled for them.
+  const bool tasksStored = SaveTaskGrid();
   AppliedFlag = true;
   if (OnApplied) OnApplied(this);
   // A number typed out of range is stored, and shown, as the nearest allowed one.
@@ -670,6 +675,7 @@ void TformOptions::btApplyClick(TObject*) {
     spin->SetValue(spin->Value());
   FormStorage->SaveToStore();
   if (!cbShowIcons->Checked() && formGlobal != nullptr) formGlobal->ClearIcons();
+  if (!tasksStored) return;
   const bool applyFocused = btApply->HandleAllocated() && GetFocus() == btApply->Handle();
   // The button clicked disables itself, and a disabled button holding the focus shows it
   // nowhere: the focus moves on first, on the task page back to the grid, whose current cell
@@ -755,6 +761,10 @@ void TformOptions::btLingroveInfoClick(TObject*) {
 // ---- Groups -------------------------------------------------------------------------------
 
 TStrHolder* TformOptions::TaskList() const { return context_ != nullptr ? context_->TaskList : nullptr; }
+
+bool TformOptions::TaskListRead() const {
+  return context_ == nullptr || !context_->TaskListRead || context_->TaskListRead();
+}
 
 std::string TformOptions::DataDir() const {
   if (context_ != nullptr && !context_->DataDir.empty()) return context_->DataDir;
@@ -843,9 +853,25 @@ void TformOptions::btEditGroupListClick(TObject*) {
     }
   }
   const std::string shown = formEdit->Memo1->Text();
-  if (formEdit->ShowModal() != mrOk) return;
-  if (!read && formEdit->Memo1->Text() == shown) return;
-  formEdit->Memo1->Lines()->SaveToFile(path);
+  // OK saves before the editor closes: a save that fails (a full disk, a file held open) is
+  // said and keeps the editor open with what the user typed.
+  bool saved = false;
+  formEdit->OnCloseQuery = [&](TObject*, bool& canClose) {
+    if (formEdit->ModalResult() != mrOk || (!read && formEdit->Memo1->Text() == shown)) return;
+    try {
+      formEdit->Memo1->Lines()->SaveToFile(path);
+      saved = true;
+    } catch (const std::exception& e) {
+      canClose = false;
+      Application->MessageBox("The custom groups could not be saved to " + path + ":\n" + e.what() +
+                                  "\n\nThe editor stays open with your text: try OK again, or Cancel.",
+                              HourlarkCaption, MB_OK | MB_ICONERROR);
+    }
+  };
+  struct Unhook {
+    ~Unhook() { formEdit->OnCloseQuery = nullptr; }
+  } unhook;
+  if (formEdit->ShowModal() != mrOk || !saved) return;
   while (GroupList->Items()->TopCount() > BuiltInGroupCount)
     GroupList->Items()->Delete(GroupList->Items()->TopItem(GroupList->Items()->TopCount() - 1));
   LoadGroups();
@@ -879,6 +905,7 @@ void TformOptions::FillTaskGrid() {
     if (!item->Checked()) hiddenGroups.push_back(item->ImageIndex());
   }
   std::vector<TaskGridRow> rows;
+  gridFromUnreadList_ = !TaskListRead();
   if (TStrHolder* list = TaskList()) rows = TaskGridRows(*list->Strings(), hiddenGroups);
   grTasks->SetRowCount(static_cast<int>(std::max<size_t>(rows.size(), 1)) + 1);
   grTasks->SetCells(0, 0, MessageText(102, "Group"));
@@ -903,27 +930,86 @@ void TformOptions::RefillTaskGrid(int sortCol) {
   grTasks->MoveToCell(std::max(grTasks->Col(), 1), 1);
 }
 
-void TformOptions::SaveTaskGrid() {
+namespace {
+
+std::string RefusalText(const TaskGridRow& row) {
+  std::string path, description, group;
+  SplitTab3(row.line, path, description, group);
+  switch (row.refused) {
+    case TaskRowRefusal::OtherTasksPath:
+      return row.path + ": another task has this path (the row stays " + path + ")";
+    case TaskRowRefusal::PathChanged:
+      return row.path + ": the path of a task cannot be changed (the row stays " + path + ")";
+    case TaskRowRefusal::LineGone:
+      return path + ": the task was changed in the file meanwhile";
+    case TaskRowRefusal::NoTask:
+      return (row.path.empty() ? row.description : row.path) + ": the empty row stands for no task";
+    case TaskRowRefusal::None:
+      break;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+bool TformOptions::SaveTaskGrid() {
   TStrHolder* list = TaskList();
-  if (list == nullptr) return;
+  if (list == nullptr) return true;
   std::vector<TaskGridRow> rows;
-  for (int row = 1; row < grTasks->RowCount(); ++row)
+  bool changed = false;
+  for (int row = 1; row < grTasks->RowCount(); ++row) {
     rows.push_back(
         {grTasks->Cells(0, row), grTasks->Cells(1, row), grTasks->Cells(2, row), grTasks->Cells(OriginLineCol, row)});
+    const TaskGridRow& r = rows.back();
+    std::string_view path, description, group;
+    SplitTab3(std::string_view(r.line), path, description, group);
+    changed = changed || path != r.path || description != r.description || group != r.group;
+  }
+  const std::string path = DataDir() + TaskFileName;
+  // A list that does not hold its file (held by another program when the tracker started)
+  // is never written: that would put the few tasks seen since over all the file holds.
+  if (!TaskListRead()) {
+    if (changed || !unreadSaid_)
+      Application->MessageBox("The task list could not be read from " + path +
+                                  " (another program may hold it open), so nothing was written to it: the "
+                                  "tasks it holds would have been lost.\n\n" +
+                                  (changed ? "Your changes to the task list were not stored. " : "") +
+                                  "The list shows only the programs seen since the start. It is read again "
+                                  "at the next Apply.",
+                              HourlarkCaption, MB_OK | MB_ICONWARNING);
+    unreadSaid_ = true;
+    return !changed;
+  }
   // The rows that wrote point at their lines as now written (and show what was stored): a
   // later Apply, OK or filter click in this dialog writes onto them again, not onto a line
-  // that once read the same.
-  const bool replaced = StoreTaskGridRows(*list->Strings(), rows) > 0;
-  for (int row = 1; replaced && row < grTasks->RowCount(); ++row) {
-    const TaskGridRow& stored = rows[static_cast<size_t>(row - 1)];
-    if (grTasks->Cells(OriginLineCol, row) == stored.line) continue;
+  // that once read the same. A row that could not be stored shows its line again.
+  StoreTaskGridRows(*list->Strings(), rows);
+  std::string refused;
+  int refusedCount = 0;
+  for (int row = 1; row < grTasks->RowCount(); ++row) {
+    TaskGridRow& stored = rows[static_cast<size_t>(row - 1)];
+    if (stored.refused != TaskRowRefusal::None) {
+      if (++refusedCount <= 10) refused += "\n" + RefusalText(stored);
+      SplitTab3(stored.line, stored.path, stored.description, stored.group);
+    } else if (grTasks->Cells(OriginLineCol, row) == stored.line) {
+      continue;
+    }
     grTasks->SetCells(0, row, stored.group);
     grTasks->SetCells(1, row, stored.path);
     grTasks->SetCells(2, row, stored.description);
     grTasks->SetCells(OriginLineCol, row, stored.line);
   }
-  list->Strings()->SaveToFile(DataDir() + TaskFileName);
+  list->Strings()->SaveToFile(path);
   SetBlockedList(BuildBlockedList(*list->Strings()));
+  // A list read again since the grid was filled holds tasks the grid does not show yet.
+  if (gridFromUnreadList_) RefillTaskGrid(grTasks->SortOptions()->SortCol());
+  if (refusedCount > 0) {
+    if (refusedCount > 10) refused += "\n(and " + IntToStr(refusedCount - 10) + " more)";
+    Application->MessageBox("These rows were not stored:\n" + refused +
+                                "\n\nThe rows show the tasks as " + path + " holds them.",
+                            HourlarkCaption, MB_OK | MB_ICONWARNING);
+  }
+  return true;
 }
 
 void TformOptions::grTasksDrawCell(TObject*, int col, int row, const RECT& rect, TGridDrawState state) {

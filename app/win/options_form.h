@@ -182,8 +182,11 @@ public:
   // which is current.
   void RefillTaskGrid(int sortCol);
   // Writes the grid's groups and descriptions back into the task list and hl20task.txt and
-  // rebuilds the list of blocked programs.
-  void SaveTaskGrid();
+  // rebuilds the list of blocked programs. Rows that could not be stored are said and show
+  // what the list holds. A task list that could not be read from its file is read again
+  // first; while it cannot be, nothing is written (that is said). False when changes in the
+  // grid could not be stored (they stay in the grid).
+  bool SaveTaskGrid();
   // Places the group picker over a row's group cell.
   void ShowGroupPicker(int col, int row);
   // The group filter as a mask: bit i for item i checked.
@@ -204,6 +207,8 @@ public:
   void SetContext(const TrackerContext* context) { context_ = context; }
   TStrHolder* TaskList() const;
   std::string DataDir() const;
+  // Whether the task list holds hl20task.txt (see TrackerContext::TaskListRead).
+  bool TaskListRead() const;
 
   // New task icons: the grid shows them.
   void TaskIconsApplied() override { grTasks->Invalidate(); }
@@ -262,5 +267,9 @@ private:
   bool hintHandlerSet_ = false;
   // Set by each showing: its first activation refills the task grid whatever is pending.
   bool freshShow_ = true;
+  // The grid was filled from a task list that did not hold its file.
+  bool gridFromUnreadList_ = false;
+  // An unread task list was said in this showing.
+  bool unreadSaid_ = false;
   const TrackerContext* context_ = nullptr;
 };

@@ -19,6 +19,10 @@ struct TrackerContext {
   // Where hl20task.txt, hl20work.txt and hl20grp.txt are kept, with its trailing backslash;
   // empty, the program's folder.
   std::string DataDir;
+  // Whether the task list holds hl20task.txt: a file that could not be read so far is read
+  // again (keeping the tasks noted since). While it answers false, nothing may write the
+  // list to the file: that would replace the tasks it holds. Unset, the list holds it.
+  std::function<bool()> TaskListRead;
   // The character set the current language's texts need, for the report labels; unset
   // while no main window is there to tell it.
   std::function<uint8_t()> LabelCharset;

@@ -467,7 +467,9 @@ void TFormStorage::ReadPlacement() {
   TPropsStorage storage;
   storage.SetValueSection(IniSection());
   storage.OnReadString = [this](const std::string& s, const std::string& n, const std::string& d) {
-    return StoreReadString(s, n, d);
+    std::string value = StoreReadString(s, n, d);
+    if (OnCheckValue && value != d && !OnCheckValue(n, value)) return d;
+    return value;
   };
   try {
     storage.LoadStoredProps(Owner(), storedProps_.get());

@@ -174,6 +174,10 @@ public:
   void Loaded() override;
   void Notification(TComponent* component, TOperation operation) override;
 
+  // Asked for each stored value the restore reads, by its name ("edUser_Text") and text:
+  // false leaves the property as it is, so a value a damaged store holds never reaches it.
+  std::function<bool(const std::string& name, const std::string& value)> OnCheckValue;
+
 protected:
   void WritePlacement() override;
   void ReadPlacement() override;

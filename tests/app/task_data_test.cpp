@@ -154,6 +154,31 @@ TEST_F(TaskData, TaskFileLoadsAnyLineEndsAndKeepsBadLines) {
 #endif
 }
 
+TEST_F(TaskData, AnUnreadTaskFileIsReadAgainKeepingTheTasksNotedSince) {
+  TempFolder folder;
+  const std::string file = folder.File(TaskFileName);
+  const std::string noted = "c:\\A.EXE\tnoted\t1\r\nC:\\n.exe\tN\t0\r\n";
+  TStringList list;
+  MakeTaskList(list);
+  list.SetText(noted);
+  // Gone meanwhile: what was noted is all there is.
+  EXPECT_TRUE(RereadTaskList(list, file));
+  EXPECT_EQ(list.Text(), noted);
+
+  // The file's lines win over a noted line of the same path in any letter case.
+  WriteBytes(file, "C:\\b.exe\tB\t2\r\nC:\\a.exe\tA\t1\r\nC:\\a.exe\tA2\t3");
+#ifdef _WIN32
+  {
+    TFileStream locked(file, fmOpenRead | fmShareExclusive);
+    EXPECT_FALSE(RereadTaskList(list, file));
+    EXPECT_EQ(list.Text(), noted);
+  }
+#endif
+  EXPECT_TRUE(RereadTaskList(list, file));
+  EXPECT_EQ(list.Text(), "C:\\a.exe\tA\t1\r\nC:\\a.exe\tA2\t3\r\nC:\\b.exe\tB\t2\r\nC:\\n.exe\tN\t0\r\n");
+  EXPECT_TRUE(list.Sorted());
+}
+
 TEST_F(TaskData, UserListComesFromSectionNames) {
   TempFolder folder;
   const std::string work = folder.File(WorkFileName);

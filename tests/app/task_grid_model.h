@@ -3,7 +3,7 @@
 // sequences of what a user does there. In the model every task line is a record that keeps
 // its identity for as long as the dialog is open, and every grid row points at its record:
 // Apply writes a changed row onto its own record when the row's path is still the record's
-// path in some letter case, and nothing else. The file then holds the records' texts,
+// path in some letter case, and nothing else; a row it cannot write shows its record again. The file then holds the records' texts,
 // sorted. A driver performs the same steps on the real thing (the task-grid functions on
 // the host, the dialog itself under Wine) and compares it with the model after each step.
 
@@ -249,11 +249,18 @@ private:
     if (rows_.empty()) rows_.push_back({-1, {}});
   }
 
+  // A row that cannot be written shows its record again (the empty row shows empty).
   void Apply() {
-    for (const Row& row : rows_) {
-      if (row.record < 0) continue;
+    for (Row& row : rows_) {
+      if (row.record < 0) {
+        row.shown = {};
+        continue;
+      }
       std::string& line = records_[static_cast<size_t>(row.record)];
-      if (Fold(Split(line).path) == Fold(row.shown.path)) line = Join(row.shown);
+      if (Fold(Split(line).path) == Fold(row.shown.path))
+        line = Join(row.shown);
+      else
+        row.shown = Split(line);
     }
     written_ = records_;
     everWritten_ = true;

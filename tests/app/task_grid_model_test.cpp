@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/task_data.h"
 #include "app/task_groups.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/sysutils.h"
@@ -110,6 +111,9 @@ private:
   }
   void Apply() {
     StoreTaskGridRows(list_, rows_);
+    // Rows not stored show their lines again.
+    for (TaskGridRow& row : rows_)
+      if (row.refused != TaskRowRefusal::None) SplitTab3(row.line, row.path, row.description, row.group);
     file_ = list_.Text();
     pending_ = false;
   }

@@ -220,6 +220,30 @@ TEST(TaskGroups, RowsMadeFromTheListWriteBackOnlyTheLinesTheyChanged) {
   EXPECT_EQ(list.Text(), before);
 }
 
+// A changed row that wrote nothing tells why, so the dialog can say so.
+TEST(TaskGroups, ChangedRowsThatWriteNothingTellWhy) {
+  TStringList list;
+  MakeTaskList(list, "c:\\a.exe\tEditor\t1\r\nc:\\b.exe\tBrowser\t2\r\n");
+  const std::string a = "c:\\a.exe\tEditor\t1";
+  const struct {
+    TaskGridRow row;
+    TaskRowRefusal refused;
+  } cases[] = {
+      {{"1", "c:\\a.exe", "Editor", a}, TaskRowRefusal::None},
+      {{"1", "C:\\A.EXE", "New text", a}, TaskRowRefusal::None},
+      {{"1", "C:\\B.exe", "Editor", a}, TaskRowRefusal::OtherTasksPath},
+      {{"1", "c:\\new.exe", "Editor", a}, TaskRowRefusal::PathChanged},
+      {{"3", "c:\\gone.exe", "Gone", "c:\\gone.exe\tGone\t1"}, TaskRowRefusal::LineGone},
+      {{"", "", "typed", ""}, TaskRowRefusal::NoTask},
+      {{"", "", "", ""}, TaskRowRefusal::None},
+  };
+  for (const auto& c : cases) {
+    std::vector<TaskGridRow> rows{c.row};
+    StoreTaskGridRows(list, rows);
+    EXPECT_EQ(rows[0].refused, c.refused) << c.row.path << "|" << c.row.description;
+  }
+}
+
 // The rows of one grid stored again and again, as Apply, OK and the filter do while the
 // dialog stays open: each store writes onto the lines as the one before left them.
 TEST(TaskGroups, RowsKeepTheirOwnLinesThroughRepeatedStores) {

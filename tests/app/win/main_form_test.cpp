@@ -553,6 +553,30 @@ TEST_F(MainFormTest, ServiceAndCountdownSettingsComeBack) {
   EXPECT_TRUE(main->btCountDownStart->Enabled());
 }
 
+// A damaged store (a megabyte for the countdown's minutes or a message, control characters
+// in the comment) loses those values at the next start; the good ones come back.
+TEST_F(MainFormTest, StoredSettingsADamagedStoreMadeUnusableAreDropped) {
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Quennix\\Hourlark\\Options", true));
+    const std::string huge(1 << 20, '7');
+    for (const auto& [name, value] :
+         std::initializer_list<std::pair<const char*, std::string>>{{"edTimeCountDown_Text", huge},
+                                                                    {"edCountDownComment_Caption", "tea\r\n[x]"},
+                                                                    {"edUser_Text", "bob"},
+                                                                    {"edRemindEveryMessage_Text", huge},
+                                                                    {"edRemindDoneSound_Text", "c:\\done.wav"}})
+      registry.WriteString(name, value);
+  }
+  Make();
+  EXPECT_EQ(main->edTimeCountDown->Text(), "");
+  EXPECT_EQ(main->Comment(), "");
+  EXPECT_EQ(main->edUser->Text(), "bob");
+  EXPECT_EQ(main->mnCountDownTime->Caption(), "Choose time...");
+  EXPECT_EQ(options->edRemindEveryMessage->Text(), "Take a break for 5 minutes");
+  EXPECT_EQ(options->edRemindDoneSound->Text(), "c:\\done.wav");
+}
+
 // A language file beside the program: chosen from the menu it translates the window's texts,
 // and it is chosen again at the next start.
 TEST_F(MainFormTest, ChosenLanguageTranslatesAndComesBack) {

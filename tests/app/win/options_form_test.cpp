@@ -22,6 +22,7 @@
 #include "lang/app_language.h"
 #include "lang/lang_file_edit.h"
 #include "lang/win/lang_collector.h"
+#include "platform/rtl/file_replace.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/sysutils.h"
@@ -663,6 +664,90 @@ TEST_F(OptionsFormTest, ChangesPendingWhenTheGroupEditorOpensSurviveItsClosing) 
   o->FormActivate(o);
   EXPECT_EQ(o->grTasks->Cells(0, RowOf("c:\\apps\\mail.exe")), "3");
   EXPECT_NE(TaskFile().find("c:\\apps\\mail.exe\tMail\t3\r\n"), std::string::npos);
+}
+
+// hl20task.txt held by another program when the tracker started: its list holds only the
+// programs seen since. The dialog writes nothing over the file while it cannot be read, and
+// says so; once it can be, the file is read again and the edits go onto all it holds.
+TEST_F(OptionsFormTest, ATaskFileThatCouldNotBeReadIsNeverWrittenOver) {
+  const std::string path = folder_.File("hl20task.txt");
+  const std::string held = "c:\\apps\\editor.exe\tEditor\t1\r\nc:\\apps\\game.exe\tGame\t3\r\n";
+  WriteBytes(path, held);
+  tasks_->Strings()->SetText("c:\\apps\\new.exe\tNew\t1\r\n");
+  bool read = false;
+  context_.TaskListRead = [&] { return read = read || RereadTaskList(*tasks_->Strings(), path); };
+  HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  TformOptions* o = Make();
+  Open();
+  ASSERT_EQ(GridRows(o->grTasks), std::vector<std::string>{"1|c:\\apps\\new.exe|New"});
+  // A filter click stores the grid: said once, nothing written.
+  o->lvGroupList->Items()->Items(2)->SetChecked(false);
+  o->lvGroupList->Items()->Items(2)->SetChecked(true);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find("could not be read from " + path), std::string::npos) << Boxes()[0];
+  // An edit is not stored either, and stays pending.
+  o->grTasks->SetCells(2, 1, "Newer");
+  o->btApply->SetEnabled(true);
+  o->btApply->Click();
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_NE(Boxes()[1].find("were not stored"), std::string::npos) << Boxes()[1];
+  EXPECT_TRUE(o->btApply->Enabled());
+  CloseHandle(holder);
+  EXPECT_EQ(ReadBytes(path), held);
+
+  o->btApply->Click();
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_FALSE(o->btApply->Enabled());
+  EXPECT_EQ(TaskFile(), held + "c:\\apps\\new.exe\tNewer\t1\r\n");
+  EXPECT_EQ(o->grTasks->RowCount(), 4);
+}
+
+// A path typed over to another task's path, or into the empty row, is not stored: the user
+// is told which rows and why, and the rows show what the file holds.
+TEST_F(OptionsFormTest, RowsThatCouldNotBeStoredAreSaidAndShowTheirLinesAgain) {
+  TformOptions* o = Make();
+  Open();
+  const int row = RowOf("c:\\apps\\editor.exe");
+  o->grTasks->SetCells(1, row, "c:\\apps\\MAIL.exe");
+  o->grTasks->SetCells(2, row, "Mail now");
+  o->grTasks->SetCells(2, RowOf("c:\\apps\\game.exe"), "Chess");
+  o->btApplyClick(o->btApply);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find("c:\\apps\\MAIL.exe: another task has this path"), std::string::npos) << Boxes()[0];
+  EXPECT_EQ(Boxes()[0].find("game"), std::string::npos) << Boxes()[0];
+  EXPECT_EQ(GridRows(o->grTasks)[static_cast<size_t>(row - 1)], "1|c:\\apps\\editor.exe|Editor");
+  EXPECT_EQ(TaskFile(), "c:\\apps\\editor.exe\tEditor\t1\r\nc:\\apps\\game.exe\tChess\t3\r\n"
+                        "c:\\apps\\hidden.exe\tBackground\t0\r\nc:\\apps\\mail.exe\tMail\t2\r\n");
+}
+
+// OK in the group editor when its file cannot be written (a full disk): the failure is said
+// and the editor stays open with the typed lines, so a second OK can still store them.
+TEST_F(OptionsFormTest, GroupEditorStaysOpenWithItsTextWhenItsSaveFails) {
+  static TFileReplaceFunc real = nullptr;
+  TformOptions* o = Make();
+  std::string kept;
+  After(100, [] {
+    real = SetFileReplaceFunc([](const std::string&, const std::string&) { return std::string("disk full"); });
+    formEdit->Memo1->Lines()->SetText("Reading\r\nMusic\r\n");
+    formEdit->BitBtn2->Click();
+  });
+  After(600, [&] {
+    if (!formEdit->Visible()) return;
+    kept = formEdit->Memo1->Text();
+    SetFileReplaceFunc(real);
+    formEdit->BitBtn2->Click();
+  });
+  After(20000, [] {
+    if (formEdit->Visible()) formEdit->SetModalResult(mrAbort);
+  });
+  o->btEditGroupListClick(o->btEditGroupList);
+  SetFileReplaceFunc(real);
+  EXPECT_EQ(kept, "Reading\r\nMusic\r\n");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find("could not be saved"), std::string::npos) << Boxes()[0];
+  EXPECT_EQ(ReadBytes(folder_.File("hl20grp.txt")), "Reading\r\nMusic\r\n");
+  EXPECT_EQ(o->GroupName(8), "Music");
 }
 
 // Another program, a message box or the language-support box in front and the dialog back
