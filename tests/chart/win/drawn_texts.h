@@ -18,18 +18,14 @@ struct TDrawnText {
   LOGFONTW font{};  // the font selected when it was written
 };
 
-// draw writes on the canvas it is given, a width x height picture.
-inline std::vector<TDrawnText> DrawnTexts(int width, int height, const std::function<void(TCanvas*)>& draw) {
+// draw writes on the DC it is given, a width x height picture.
+inline std::vector<TDrawnText> DrawnTextsOnDc(int width, int height, const std::function<void(HDC)>& draw) {
   const WindowDc screen = WindowDc::ForClient(nullptr);
   // The frame is in hundredths of a millimetre: one pixel of the screen per pixel drawn.
   const RECT frame{0, 0, MulDiv(width, 2540, GetDeviceCaps(screen.get(), LOGPIXELSX)),
                    MulDiv(height, 2540, GetDeviceCaps(screen.get(), LOGPIXELSY))};
   HDC dc = CreateEnhMetaFileW(screen.get(), nullptr, &frame, nullptr);
-  {
-    TCanvas canvas;
-    CanvasOnDc on(&canvas, dc);
-    draw(&canvas);
-  }
+  draw(dc);
   HENHMETAFILE picture = CloseEnhMetaFile(dc);
   struct State {
     std::vector<LOGFONTW> fonts;  // by object index
@@ -82,6 +78,15 @@ inline std::vector<TDrawnText> DrawnTexts(int width, int height, const std::func
   EnumEnhMetaFile(nullptr, picture, record, &state, nullptr);
   DeleteEnhMetaFile(picture);
   return state.texts;
+}
+
+// The same, drawn on a canvas of its own.
+inline std::vector<TDrawnText> DrawnTexts(int width, int height, const std::function<void(TCanvas*)>& draw) {
+  return DrawnTextsOnDc(width, height, [&](HDC dc) {
+    TCanvas canvas;
+    CanvasOnDc on(&canvas, dc);
+    draw(&canvas);
+  });
 }
 
 // The font as the system realises it on the screen.
