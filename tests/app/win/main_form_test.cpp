@@ -567,6 +567,54 @@ TEST_F(MainFormTest, ACyrillicLanguageShowsItsOwnLettersOnAnotherSystem) {
   DeleteFileA(lang.c_str());
 }
 
+// A Greek language file on a Western system: each button's caption, as the button draws it
+// (UTF-16, in its own font), fits inside the button, the buttons beside the group list and
+// the language library's line included.
+TEST_F(MainFormTest, ScreenScalingGreekButtonCaptionsAreWhole) {
+  if (GetACP() == 1253) GTEST_SKIP() << "the system's own code page is the language's";
+  const std::string lang = ExtractFilePath(app_->ExeName()) + "Greekish.lng";
+  const std::pair<const char*, const char*> captions[] = {
+      {"btEditGroupList.Caption", "\xC5\xF0\xE5\xEE\xE5\xF1\xE3\xE1\xF3\xDF\xE1"},
+      {"btLingroveInfo.Caption", "\xD0\xEB\xE7\xF1\xEF\xF6\xEF\xF1\xDF\xE5\xF2"},
+      {"btApply.Caption", "\xC5\xF6\xE1\xF1\xEC\xEF\xE3\xDE"},
+      {"btCancel.Caption", "\xA2\xEA\xF5\xF1\xEF"}};
+  {
+    TLingroveLangFileEdit file(lang);
+    file.SetFontCharset(GREEK_CHARSET);
+    uint16_t ident = 200;
+    for (const auto& caption : captions) file.AddKeyedString(ident++, "formOptions", caption.first, 0, caption.second);
+    file.Save();
+  }
+  LangFinalize();
+  Make();
+  for (int i = 0; i < main->mnLanguages->Count(); ++i)
+    if (main->mnLanguages->Items(i)->Caption() == "Greekish") main->mnLanguages->Items(i)->Click();
+  ASSERT_EQ(main->edLang->Text(), "Greekish");
+  options->Show();
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(options->Handle()) != FALSE; }));
+  for (TButton* button : {options->btOK, options->btCancel, options->btApply, options->btEditGroupList,
+                          options->btLingroveInfo}) {
+    const std::wstring held = HeldWindowText(button->Handle());
+    const WindowDc screen = WindowDc::ForClient(nullptr);
+    ScopedSelectObject font(screen.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(button->Handle(), WM_GETFONT, 0, 0)));
+    SIZE drawn{};
+    GetTextExtentPoint32W(screen.get(), held.c_str(), static_cast<int>(held.size()), &drawn);
+    RECT client{};
+    GetClientRect(button->Handle(), &client);
+    EXPECT_LE(drawn.cx + 8, client.right) << button->Name();
+  }
+  // The group list still stands left of its button.
+  EXPECT_LE(options->lvGroupList->Left() + options->lvGroupList->Width(), options->btEditGroupList->Left());
+  options->ListView->SetSelected(options->ListView->Items()->Items(2));
+  real_input::SettlePainted();
+  EXPECT_TRUE(window_test::Screenshot("greek-options.png"));
+  main = nullptr;
+  options = nullptr;
+  app_.reset();
+  LangFinalize();
+  DeleteFileA(lang.c_str());
+}
+
 // Where each windowed control of a form shows on the screen, for those placed by the form
 // and its panels and group boxes alone (a mirrored form mirrors just those).
 std::vector<std::pair<TWinControl*, RECT>> PlacedControls(TCustomForm* form) {
