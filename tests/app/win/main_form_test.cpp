@@ -113,6 +113,27 @@ protected:
     Make();
   }
   std::string Panel(TStatusBar* bar, int index) { return bar->Panels()->Items(index)->Text(); }
+  // Writes the language file name.lng beside the program with the options dialog's texts
+  // (key, bytes) in charset, makes the windows and chooses that language; answers the file.
+  std::string ChooseOptionsLanguage(const std::string& name, BYTE charset,
+                                    const std::vector<std::pair<const char*, const char*>>& texts) {
+    const std::string lang = ExtractFilePath(app_->ExeName()) + name + ".lng";
+    {
+      TLingroveLangFileEdit file(lang);
+      file.SetFontCharset(charset);
+      uint16_t ident = 200;
+      for (const auto& text : texts) file.AddKeyedString(ident++, "formOptions", text.first, 0, text.second);
+      file.Save();
+    }
+    LangFinalize();
+    Make();
+    for (int i = 0; i < main->mnLanguages->Count(); ++i)
+      if (main->mnLanguages->Items(i)->Caption() == name) main->mnLanguages->Items(i)->Click();
+    EXPECT_EQ(main->edLang->Text(), name);
+    options->Show();
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(options->Handle()) != FALSE; }));
+    return lang;
+  }
 
   std::string folder;
   TformHourlark* main = nullptr;
@@ -514,7 +535,6 @@ TEST_F(MainFormTest, ChosenLanguageTranslatesAndComesBack) {
 // boxes, page list and status bar hold its letters, not the system code page's guess at them.
 TEST_F(MainFormTest, ACyrillicLanguageShowsItsOwnLettersOnAnotherSystem) {
   if (GetACP() == 1251) GTEST_SKIP() << "the system's own code page is the language's";
-  const std::string lang = ExtractFilePath(app_->ExeName()) + "Cyrillish.lng";
   struct Text {
     const char* key;
     const char* bytes;
@@ -523,20 +543,8 @@ TEST_F(MainFormTest, ACyrillicLanguageShowsItsOwnLettersOnAnotherSystem) {
   const Text ok{"btOK.Caption", "\xCE\xCA", L"\x041E\x041A"};
   const Text start{"cbAutoStart.Caption", "\xC7\xE0\xEF\xF3\xF1\xEA", L"\x0417\x0430\x043F\x0443\x0441\x043A"};
   const Text page{"ListView.Items.Item0.Caption", "\xCE\xE1\xF9\xE8\xE5", L"\x041E\x0431\x0449\x0438\x0435"};
-  {
-    TLingroveLangFileEdit file(lang);
-    file.SetFontCharset(RUSSIAN_CHARSET);
-    uint16_t ident = 200;
-    for (const Text& text : {ok, start, page}) file.AddKeyedString(ident++, "formOptions", text.key, 0, text.bytes);
-    file.Save();
-  }
-  LangFinalize();
-  Make();
-  for (int i = 0; i < main->mnLanguages->Count(); ++i)
-    if (main->mnLanguages->Items(i)->Caption() == "Cyrillish") main->mnLanguages->Items(i)->Click();
-  ASSERT_EQ(main->edLang->Text(), "Cyrillish");
-  options->Show();
-  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(options->Handle()) != FALSE; }));
+  const std::string lang = ChooseOptionsLanguage(
+      "Cyrillish", RUSSIAN_CHARSET, {{ok.key, ok.bytes}, {start.key, start.bytes}, {page.key, page.bytes}});
   options->ListView->SetSelected(options->ListView->Items()->Items(0));
   real_input::SettlePainted();
 
@@ -572,26 +580,12 @@ TEST_F(MainFormTest, ACyrillicLanguageShowsItsOwnLettersOnAnotherSystem) {
 // the language library's line included.
 TEST_F(MainFormTest, ScreenScalingGreekButtonCaptionsAreWhole) {
   if (GetACP() == 1253) GTEST_SKIP() << "the system's own code page is the language's";
-  const std::string lang = ExtractFilePath(app_->ExeName()) + "Greekish.lng";
-  const std::pair<const char*, const char*> captions[] = {
-      {"btEditGroupList.Caption", "\xC5\xF0\xE5\xEE\xE5\xF1\xE3\xE1\xF3\xDF\xE1"},
-      {"btLingroveInfo.Caption", "\xD0\xEB\xE7\xF1\xEF\xF6\xEF\xF1\xDF\xE5\xF2"},
-      {"btApply.Caption", "\xC5\xF6\xE1\xF1\xEC\xEF\xE3\xDE"},
-      {"btCancel.Caption", "\xA2\xEA\xF5\xF1\xEF"}};
-  {
-    TLingroveLangFileEdit file(lang);
-    file.SetFontCharset(GREEK_CHARSET);
-    uint16_t ident = 200;
-    for (const auto& caption : captions) file.AddKeyedString(ident++, "formOptions", caption.first, 0, caption.second);
-    file.Save();
-  }
-  LangFinalize();
-  Make();
-  for (int i = 0; i < main->mnLanguages->Count(); ++i)
-    if (main->mnLanguages->Items(i)->Caption() == "Greekish") main->mnLanguages->Items(i)->Click();
-  ASSERT_EQ(main->edLang->Text(), "Greekish");
-  options->Show();
-  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(options->Handle()) != FALSE; }));
+  const std::string lang = ChooseOptionsLanguage(
+      "Greekish", GREEK_CHARSET,
+      {{"btEditGroupList.Caption", "\xC5\xF0\xE5\xEE\xE5\xF1\xE3\xE1\xF3\xDF\xE1"},
+       {"btLingroveInfo.Caption", "\xD0\xEB\xE7\xF1\xEF\xF6\xEF\xF1\xDF\xE5\xF2"},
+       {"btApply.Caption", "\xC5\xF6\xE1\xF1\xEC\xEF\xE3\xDE"},
+       {"btCancel.Caption", "\xA2\xEA\xF5\xF1\xEF"}});
   for (TButton* button : {options->btOK, options->btCancel, options->btApply, options->btEditGroupList,
                           options->btLingroveInfo}) {
     const std::wstring held = HeldWindowText(button->Handle());
