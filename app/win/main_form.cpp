@@ -607,7 +607,7 @@ void TformHourlark::ApplyLanguageTexts() {
 
 // The header's caption and the Start and Stop captions as long as the language and the
 // resolution make them: where one needs more room than designed, the window grows wider
-// (keeping its right edge where it is) and the controls at its right move along.
+// and the controls at its right move along.
 void TformHourlark::FitTexts() {
   auto more = [this](TKitSpeedButton* button, int designed) {
     const int glyph = button->Glyph()->Width() / std::max(1, button->NumGlyphs());
@@ -621,9 +621,12 @@ void TformHourlark::FitTexts() {
   const int extraCdStart = more(btCountDownStart, 49), extraCdStop = more(btCountDownStop, 49);
   const int extra = std::max({0, ScaleValue(18) + caption + ScaleValue(3) - ScaleValue(97), extraStart + extraStop,
                               extraCdStart + extraCdStop});
-  const int right = Left() + Width();
+  // The window keeps its place (where it was left, restored from the store); only where it
+  // would now reach past the screen's right edge does it move left, so that a window flush
+  // right stays so.
   SetClientWidth(ScaleValue(132) + extra);
-  SetLeft(right - Width());
+  const int screenWidth = EdgeScreenSize().Width;
+  if (Left() + Width() > screenWidth) SetLeft(std::max(0, screenWidth - Width()));
   for (TControl* panel : {static_cast<TControl*>(pHeader), static_cast<TControl*>(pFormHourlark),
                           static_cast<TControl*>(pFormCountDown)})
     panel->SetWidth(ScaleValue(ServiceWidth) + extra);

@@ -531,6 +531,37 @@ TEST_F(MainFormTest, ChosenLanguageTranslatesAndComesBack) {
   DeleteFileA(lang.c_str());
 }
 
+// Hidden and started again, time after time, the main window opens where it was left, in a
+// language whose Start needs a wider window too; a window flush right stays flush right.
+TEST_F(MainFormTest, TheMainWindowOpensWhereItWasLeft) {
+  const std::string lang = ExtractFilePath(app_->ExeName()) + "Widish.lng";
+  {
+    TLingroveLangFileEdit file(lang);
+    file.AddString(28, "Start the clock now", 0);
+    file.Save();
+  }
+  Make();
+  for (int i = 0; i < main->mnLanguages->Count(); ++i)
+    if (main->mnLanguages->Items(i)->Caption() == "Widish") main->mnLanguages->Items(i)->Click();
+  main->Show();
+  ASSERT_GT(main->ClientWidth(), main->ScaleValue(132)) << "the caption widens the window";
+  for (const int left : {300, 1024 - main->Width()}) {
+    main->SetBounds(left, 200, main->Width(), main->Height());
+    const RECT placed = main->BoundsRect();
+    for (int start = 1; start <= 2; ++start) {
+      main->mnHideClick(main);
+      Restart();  // placed from the store, then fitted to its texts at the first activation
+      const RECT opened = main->BoundsRect();
+      EXPECT_TRUE(EqualRect(&placed, &opened)) << "start " << start << " left " << left << ": " << opened.left;
+    }
+  }
+  main = nullptr;
+  options = nullptr;
+  app_.reset();
+  LangFinalize();
+  DeleteFileA(lang.c_str());
+}
+
 // A Cyrillic language file chosen on a Western system: the options dialog's buttons, check
 // boxes, page list and status bar hold its letters, not the system code page's guess at them.
 TEST_F(MainFormTest, ACyrillicLanguageShowsItsOwnLettersOnAnotherSystem) {
