@@ -1,11 +1,14 @@
 #include "app/win/main_form.h"
 
+#include "app/collector/base_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/active_task_rules.h"
@@ -113,6 +116,12 @@ protected:
     Make();
   }
   std::string Panel(TStatusBar* bar, int index) { return bar->Panels()->Items(index)->Text(); }
+  // Chooses the language file name.lng from the menu.
+  void ChooseLanguage(const std::string& name) {
+    for (int i = 0; i < main->mnLanguages->Count(); ++i)
+      if (main->mnLanguages->Items(i)->Caption() == name) main->mnLanguages->Items(i)->Click();
+    EXPECT_EQ(main->edLang->Text(), name);
+  }
   // Writes the language file name.lng beside the program with the options dialog's texts
   // (key, bytes) in charset, makes the windows and chooses that language; answers the file.
   std::string ChooseOptionsLanguage(const std::string& name, BYTE charset,
@@ -127,9 +136,7 @@ protected:
     }
     LangFinalize();
     Make();
-    for (int i = 0; i < main->mnLanguages->Count(); ++i)
-      if (main->mnLanguages->Items(i)->Caption() == name) main->mnLanguages->Items(i)->Click();
-    EXPECT_EQ(main->edLang->Text(), name);
+    ChooseLanguage(name);
     options->Show();
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(options->Handle()) != FALSE; }));
     return lang;
@@ -531,6 +538,15 @@ TEST_F(MainFormTest, ChosenLanguageTranslatesAndComesBack) {
   DeleteFileA(lang.c_str());
 }
 
+// The width of text as window draws it: in the font the window itself uses.
+int DrawnWidth(HWND window, const std::wstring& text) {
+  const WindowDc screen = WindowDc::ForClient(nullptr);
+  ScopedSelectObject font(screen.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  SIZE drawn{};
+  GetTextExtentPoint32W(screen.get(), text.c_str(), static_cast<int>(text.size()), &drawn);
+  return drawn.cx;
+}
+
 // Hidden and started again, time after time, the main window opens where it was left, in a
 // language whose Start needs a wider window too; a window flush right stays flush right.
 TEST_F(MainFormTest, TheMainWindowOpensWhereItWasLeft) {
@@ -540,9 +556,9 @@ TEST_F(MainFormTest, TheMainWindowOpensWhereItWasLeft) {
     file.AddString(28, "Start the clock now", 0);
     file.Save();
   }
+  LangFinalize();
   Make();
-  for (int i = 0; i < main->mnLanguages->Count(); ++i)
-    if (main->mnLanguages->Items(i)->Caption() == "Widish") main->mnLanguages->Items(i)->Click();
+  ChooseLanguage("Widish");
   main->Show();
   ASSERT_GT(main->ClientWidth(), main->ScaleValue(132)) << "the caption widens the window";
   for (const int left : {300, 1024 - main->Width()}) {
@@ -554,6 +570,39 @@ TEST_F(MainFormTest, TheMainWindowOpensWhereItWasLeft) {
       const RECT opened = main->BoundsRect();
       EXPECT_TRUE(EqualRect(&placed, &opened)) << "start " << start << " left " << left << ": " << opened.left;
     }
+  }
+  main = nullptr;
+  options = nullptr;
+  app_.reset();
+  LangFinalize();
+  DeleteFileA(lang.c_str());
+}
+
+// The status texts of both services ("No countdown" and the tracking state) fit their
+// panels, as drawn in the bar's font, at the screen's resolution.
+TEST_F(MainFormTest, ScreenScalingStatusTextsAreWhole) {
+  const std::string lang = ExtractFilePath(app_->ExeName()) + "Basish.lng";
+  {
+    TLingroveLangFileEdit file(lang);
+    for (const TLangMessageText& text : BaseMessageTexts()) file.AddString(text.Ident, text.Text, 0);
+    file.Save();
+  }
+  LangFinalize();
+  Make();
+  ChooseLanguage("Basish");
+  main->Show();
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(main->Handle()) != FALSE; }));
+  for (auto [service, bar, panel] : {std::tuple{main->mnServiceHourlark, main->StatusBar1, 0},
+                                     std::tuple{main->mnServiceCountDown, main->StatusBar2, 1}}) {
+    service->Click();
+    wchar_t text[128] = {};
+    SendMessageW(bar->Handle(), SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(text));
+    const std::wstring shown = std::wstring(text).substr(std::wstring(text).find_first_not_of(L'\t'));
+    ASSERT_FALSE(shown.empty()) << bar->Name();
+    RECT room{};
+    SendMessageW(bar->Handle(), SB_GETRECT, panel, reinterpret_cast<LPARAM>(&room));
+    EXPECT_LE(DrawnWidth(bar->Handle(), shown) + 6, room.right - room.left)
+        << bar->Name() << " " << std::string(shown.begin(), shown.end());
   }
   main = nullptr;
   options = nullptr;
@@ -619,14 +668,9 @@ TEST_F(MainFormTest, ScreenScalingGreekButtonCaptionsAreWhole) {
        {"btCancel.Caption", "\xA2\xEA\xF5\xF1\xEF"}});
   for (TButton* button : {options->btOK, options->btCancel, options->btApply, options->btEditGroupList,
                           options->btLingroveInfo}) {
-    const std::wstring held = HeldWindowText(button->Handle());
-    const WindowDc screen = WindowDc::ForClient(nullptr);
-    ScopedSelectObject font(screen.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(button->Handle(), WM_GETFONT, 0, 0)));
-    SIZE drawn{};
-    GetTextExtentPoint32W(screen.get(), held.c_str(), static_cast<int>(held.size()), &drawn);
     RECT client{};
     GetClientRect(button->Handle(), &client);
-    EXPECT_LE(drawn.cx + 8, client.right) << button->Name();
+    EXPECT_LE(DrawnWidth(button->Handle(), HeldWindowText(button->Handle())) + 8, client.right) << button->Name();
   }
   // The group list still stands left of its button.
   EXPECT_LE(options->lvGroupList->Left() + options->lvGroupList->Width(), options->btEditGroupList->Left());
