@@ -18,6 +18,61 @@ struct TDrawnText {
   LOGFONTW font{};  // the font selected when it was written
 };
 
+namespace drawn_texts_detail {
+
+struct TState {
+  std::vector<LOGFONTW> fonts;  // by object index
+  LOGFONTW current{};
+  std::vector<LOGFONTW> saved;
+  std::vector<TDrawnText> texts;
+};
+
+// One record of the metafile: fonts made and selected, and the texts written.
+inline int CALLBACK Record(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data) {
+  TState& s = *reinterpret_cast<TState*>(data);
+  switch (r->iType) {
+    case EMR_EXTCREATEFONTINDIRECTW: {
+      const auto* f = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(r);
+      if (s.fonts.size() <= f->ihFont) s.fonts.resize(f->ihFont + 1);
+      s.fonts[f->ihFont] = f->elfw.elfLogFont;
+      break;
+    }
+    case EMR_SELECTOBJECT: {
+      const DWORD index = reinterpret_cast<const EMRSELECTOBJECT*>(r)->ihObject;
+      if ((index & 0x80000000u) == 0 && index < s.fonts.size() && s.fonts[index].lfHeight != 0)
+        s.current = s.fonts[index];
+      break;
+    }
+    case EMR_SAVEDC: s.saved.push_back(s.current); break;
+    case EMR_RESTOREDC:
+      if (!s.saved.empty()) {
+        s.current = s.saved.back();
+        s.saved.pop_back();
+      }
+      break;
+    case EMR_EXTTEXTOUTW:
+    case EMR_EXTTEXTOUTA: {
+      const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
+      const char* base = reinterpret_cast<const char*>(r) + t->emrtext.offString;
+      TDrawnText drawn;
+      if (r->iType == EMR_EXTTEXTOUTW) {
+        drawn.text.assign(reinterpret_cast<const wchar_t*>(base), t->emrtext.nChars);
+      } else {
+        for (DWORD i = 0; i < t->emrtext.nChars; ++i) drawn.text += static_cast<wchar_t>(static_cast<unsigned char>(base[i]));
+      }
+      drawn.at = POINT{t->emrtext.ptlReference.x, t->emrtext.ptlReference.y};
+      drawn.bounds = RECT{t->rclBounds.left, t->rclBounds.top, t->rclBounds.right, t->rclBounds.bottom};
+      drawn.font = s.current;
+      s.texts.push_back(drawn);
+      break;
+    }
+    default: break;
+  }
+  return 1;
+}
+
+}  // namespace drawn_texts_detail
+
 // draw writes on the DC it is given, a width x height picture.
 inline std::vector<TDrawnText> DrawnTextsOnDc(int width, int height, const std::function<void(HDC)>& draw) {
   const WindowDc screen = WindowDc::ForClient(nullptr);
@@ -27,55 +82,8 @@ inline std::vector<TDrawnText> DrawnTextsOnDc(int width, int height, const std::
   HDC dc = CreateEnhMetaFileW(screen.get(), nullptr, &frame, nullptr);
   draw(dc);
   HENHMETAFILE picture = CloseEnhMetaFile(dc);
-  struct State {
-    std::vector<LOGFONTW> fonts;  // by object index
-    LOGFONTW current{};
-    std::vector<LOGFONTW> saved;
-    std::vector<TDrawnText> texts;
-  } state;
-  auto record = [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM data) -> int {
-    State& s = *reinterpret_cast<State*>(data);
-    switch (r->iType) {
-      case EMR_EXTCREATEFONTINDIRECTW: {
-        const auto* f = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(r);
-        if (s.fonts.size() <= f->ihFont) s.fonts.resize(f->ihFont + 1);
-        s.fonts[f->ihFont] = f->elfw.elfLogFont;
-        break;
-      }
-      case EMR_SELECTOBJECT: {
-        const DWORD index = reinterpret_cast<const EMRSELECTOBJECT*>(r)->ihObject;
-        if ((index & 0x80000000u) == 0 && index < s.fonts.size() && s.fonts[index].lfHeight != 0)
-          s.current = s.fonts[index];
-        break;
-      }
-      case EMR_SAVEDC: s.saved.push_back(s.current); break;
-      case EMR_RESTOREDC:
-        if (!s.saved.empty()) {
-          s.current = s.saved.back();
-          s.saved.pop_back();
-        }
-        break;
-      case EMR_EXTTEXTOUTW:
-      case EMR_EXTTEXTOUTA: {
-        const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
-        const char* base = reinterpret_cast<const char*>(r) + t->emrtext.offString;
-        TDrawnText drawn;
-        if (r->iType == EMR_EXTTEXTOUTW) {
-          drawn.text.assign(reinterpret_cast<const wchar_t*>(base), t->emrtext.nChars);
-        } else {
-          for (DWORD i = 0; i < t->emrtext.nChars; ++i) drawn.text += static_cast<wchar_t>(static_cast<unsigned char>(base[i]));
-        }
-        drawn.at = POINT{t->emrtext.ptlReference.x, t->emrtext.ptlReference.y};
-        drawn.bounds = RECT{t->rclBounds.left, t->rclBounds.top, t->rclBounds.right, t->rclBounds.bottom};
-        drawn.font = s.current;
-        s.texts.push_back(drawn);
-        break;
-      }
-      default: break;
-    }
-    return 1;
-  };
-  EnumEnhMetaFile(nullptr, picture, record, &state, nullptr);
+  drawn_texts_detail::TState state;
+  EnumEnhMetaFile(nullptr, picture, drawn_texts_detail::Record, &state, nullptr);
   DeleteEnhMetaFile(picture);
   return state.texts;
 }
