@@ -760,8 +760,13 @@ void TformStatistic::ShowTitle() {
 
 void TformStatistic::ShowRunTimeTexts() {
   if (Visible()) ShowTitle();
-  // Only what was computed has totals to show.
-  if (!lTotal->Caption().empty()) ShowTotals();
+  // Only what was computed has totals to show; its table is written again in the new
+  // language's formats.
+  if (!lTotal->Caption().empty()) {
+    ShowTotals();
+    FillWeekTable();
+    RepaintWeekTable();
+  }
   if (pages_ != nullptr) pages_->ShowDetailTotal();
 }
 

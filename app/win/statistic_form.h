@@ -218,7 +218,7 @@ private:
   void ShowTotals();
   // The window's caption in the current language.
   void ShowTitle();
-  // The caption and the totals written again (after a language switch).
+  // The caption, the totals and the table written again (after a language switch).
   void ShowRunTimeTexts();
   // The week table's rows and texts after a computation.
   void ShowWeekRows();
