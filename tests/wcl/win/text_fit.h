@@ -42,6 +42,28 @@ inline SIZE Measure(TFont* font, const std::string& text, bool prefix, int wrapW
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// The size of the text a native control shows, as it shows it: its own text (WM_GETTEXT) in
+// its own font (WM_GETFONT). Controls without a window are measured from their properties.
+inline SIZE MeasureShown(TControl* control, const std::string& text, bool prefix, int wrapWidth = 0) {
+  auto* windowed = dynamic_cast<TWinControl*>(control);
+  if (windowed == nullptr || !windowed->HandleAllocated()) return Measure(control->Font(), text, prefix, wrapWidth);
+  const HWND window = windowed->Handle();
+  std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  shown.resize(static_cast<size_t>(GetWindowTextW(window, shown.data(), static_cast<int>(shown.size()))));
+  auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  WindowDc screen = WindowDc::ForClient(nullptr);
+  UniqueMemoryDc dc(CreateCompatibleDC(screen.get()));
+  ScopedSelectObject chosen(dc.get(), font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+  RECT rect{0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
+  const bool lines = shown.find(L'\n') != std::wstring::npos;
+  UINT format = DT_CALCRECT | (prefix ? 0 : DT_NOPREFIX) | (wrapWidth > 0 ? DT_WORDBREAK : lines ? 0 : DT_SINGLELINE);
+  DrawTextW(dc.get(), shown.c_str(), static_cast<int>(shown.size()), &rect, format);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// A text for the log, where UTF-8 shows every script.
+inline std::string Utf8(const std::wstring& text) { return WideToCodePage(text, CP_UTF8); }
+
 // The controls of a window whose texts do not fit, one line each: where, what, and the room.
 class Checker {
 public:
@@ -96,12 +118,27 @@ private:
                        std::to_string(need.cy) + ", has " + std::to_string(width) + "x" + std::to_string(height));
   }
 
+  // A native control reads what the program means: the language's letters, not another
+  // code page's.
+  void CheckLetters(TControl* control, const std::string& text) {
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    if (windowed == nullptr || !windowed->HandleAllocated() || text.empty() ||
+        dynamic_cast<TCustomEdit*>(control) != nullptr)
+      return;
+    const HWND window = windowed->Handle();
+    std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    shown.resize(static_cast<size_t>(GetWindowTextW(window, shown.data(), static_cast<int>(shown.size()))));
+    if (!shown.empty() && shown != ShownText(text))
+      Problems.push_back(Who(control) + " shows \"" + Utf8(shown) + "\" for \"" + Utf8(ShownText(text)) + "\"");
+  }
+
   void Expect(TControl* control, const std::string& text, SIZE need, int width, int height) {
     if (need.cx > width || need.cy > height) Report(control, text, need, width, height);
   }
 
   void CheckOne(TControl* control) {
     const std::string text = control->Caption();
+    CheckLetters(control, text);
     if (auto* label = dynamic_cast<TLabel*>(control)) {
       if (text.empty()) return;
       const bool wrap = label->WordWrap();
@@ -111,15 +148,15 @@ private:
       if (text.empty()) return;
       // The box, the gap after it and the focus rectangle's margin.
       const int box = GetSystemMetrics(SM_CXMENUCHECK) + 6;
-      SIZE need = Measure(check->Font(), text, true);
+      SIZE need = MeasureShown(check, text, true);
       Expect(control, text, need, check->Width() - box, check->Height());
     } else if (dynamic_cast<TCustomButton*>(control) != nullptr) {
       if (text.empty()) return;
-      SIZE need = Measure(control->Font(), text, true);
+      SIZE need = MeasureShown(control, text, true);
       Expect(control, text, need, control->Width() - 6, control->Height() - 4);
     } else if (auto* group = dynamic_cast<TGroupBox*>(control)) {
       if (text.empty()) return;
-      SIZE need = Measure(group->Font(), text, true);
+      SIZE need = MeasureShown(group, text, true);
       Expect(control, text, need, group->Width() - 16, group->Height());
     } else if (auto* speed = dynamic_cast<TKitSpeedButton*>(control)) {
       if (text.empty()) return;
@@ -193,8 +230,11 @@ inline std::string Pseudo(const std::string& text) {
 
 // The problems of a window shown in a setting (a direction, a language), with one line on
 // the output for the table of the run: "text-fit <dpi> <setting> <window> pass|fail".
-inline std::string Verdict(TWinControl* window, const std::string& name, const std::string& setting) {
-  const std::string problems = ClippedTexts(window);
+// drawn: what the window's own drawing did wrong (drawn_text.h), counted with the rest.
+inline std::string Verdict(TWinControl* window, const std::string& name, const std::string& setting,
+                           const std::vector<std::string>& drawn = {}) {
+  std::string problems = ClippedTexts(window);
+  for (const std::string& line : drawn) problems += line + "\n";
   std::printf("text-fit %d %s %s %s\n", GetDeviceCaps(WindowDc::ForClient(nullptr).get(), LOGPIXELSY),
               setting.c_str(), name.c_str(), problems.empty() ? "pass" : "fail");
   std::fflush(stdout);
