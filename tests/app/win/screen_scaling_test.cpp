@@ -235,6 +235,7 @@ protected:
     MakeLanguages(folder_, languageDir_);
     SetLanguage(LanguageOf(GetParam()));
     drawn_text::Install();
+    drawn_text::SetScript(0);
     if (text_fit::ExpectedDpi() != 0) {
       ASSERT_EQ(Dpi(), text_fit::ExpectedDpi());
     }
@@ -247,6 +248,14 @@ protected:
     tasks_->SetSorted(true);
     tasks_->SetDuplicates(dupAccept);
     tasks_->Strings()->SetText(TaskText());
+    std::vector<std::string> descriptions;
+    for (int i = 0; i < tasks_->Strings()->Count(); ++i) {
+      const std::string line = tasks_->Strings()->Strings(i);
+      const size_t tab = line.find('\t');
+      descriptions.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+    }
+    drawn_text::SetDataTexts(descriptions);
+    drawn_text::SetScript(static_cast<UINT>(GetParam().script));
     formGlobal = Application->CreateForm<TformGlobal>();
     formGlobal->SetTaskList(tasks_);
   }
@@ -283,7 +292,25 @@ protected:
     // One whole paint, as the user sees it now.
     drawn_text::Clear();
     RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    const std::vector<std::string> drawn = drawn_text::Findings(window->Handle(), upward);
+    std::vector<std::string> drawn = drawn_text::Findings(window->Handle(), upward);
+    // A window of its own lies whole on the screen's work area.
+    RECT area{}, bounds{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(window->Handle(), &bounds);
+    if (GetParent(window->Handle()) == nullptr && (bounds.left < area.left || bounds.top < area.top ||
+                                                   bounds.right > area.right || bounds.bottom > area.bottom))
+      drawn.push_back("off screen: the window " + drawn_text::Where(bounds) + " leaves the work area " +
+                      drawn_text::Where(area));
+    // Its title reads in the language's script.
+    wchar_t title[512] = {};
+    const std::wstring shown(title, static_cast<size_t>(InternalGetWindowText(window->Handle(), title, 512)));
+    if (GetParent(window->Handle()) == nullptr && !shown.empty() &&
+        (drawn_text::Foreign(window->Caption(), shown) > 0 || drawn_text::Meant(window->Caption(), shown) != shown))
+      drawn.push_back("wrong letters: the title \"" + drawn_text::Narrow(shown) + "\"");
+    // After a language switch nothing of the language before stays.
+    for (const std::string& text : drawn_text::LanguageBytes(window->Handle()))
+      if (std::find(before_.begin(), before_.end(), text) != before_.end())
+        drawn.push_back("old language: \"" + drawn_text::Narrow(WideFromCodePage(text, CP_ACP)) + "\" stays after a switch");
     EXPECT_EQ(text_fit::Verdict(window, name, GetParam().name, drawn), "") << name;
     EXPECT_TRUE(window_test::Screenshot("dpi" + std::to_string(Dpi()) + "-" + GetParam().name + "-" + name + ".png"))
         << name;
@@ -292,6 +319,8 @@ protected:
   std::string languageDir_;
   std::string folder_;
   std::string dataDir_;
+  // The texts shown before a language switch.
+  std::vector<std::string> before_;
   TStrHolder* tasks_ = nullptr;
   TrackerContext context_;
 
@@ -315,6 +344,27 @@ TEST_P(ScreenScaling, MainWindowFitsBothServices) {
   Look(main, "main-tracker");
   main->mnServiceCountDown->Click();
   Look(main, "main-countdown");
+}
+
+TEST_P(ScreenScaling, MainWindowOpensWhereItWas) {
+  int left = 0, top = 0;
+  TformOptions* options = MakeOptions();
+  for (int start = 0; start < 2; ++start) {
+    auto* main = Application->CreateForm<TformHourlark>();
+    ConnectTrackerWindows(context_, *main, *options);
+    main->SetDataDir(folder_);
+    main->FormStorage->RestoreFromStore();
+    main->FormActivate(main);
+    main->Show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(main->Handle()) != FALSE; }));
+    if (start == 1) {
+      EXPECT_EQ(main->Left(), left);
+      EXPECT_EQ(main->Top(), top);
+    }
+    left = main->Left(), top = main->Top();
+    main->FormStorage->SaveToStore();
+    delete main;
+  }
 }
 
 TEST_P(ScreenScaling, OptionsDialogFitsEveryPage) {
@@ -379,6 +429,45 @@ TEST_P(ScreenScaling, StatisticsWindowFitsEveryPage) {
     form->btPrint->Click();
     EXPECT_TRUE(previewed) << names[page];
   }
+  delete form;
+}
+
+// Made in the native language, then switched to the setting's: every text, also those set
+// while the window runs, is in the new language's script.
+TEST_P(ScreenScaling, StatisticsTextsFollowALanguageSwitch) {
+  if (GetParam().script == 0) GTEST_SKIP() << "a switch to another script";
+  // From the longer Western language, whose texts are not plain ASCII.
+  SetLanguage(LanguageOf(kSettings[2]));
+  drawn_text::SetScript(0);
+  auto* form = new TformStatistic(Application);
+  form->SetSettling(true);
+  form->SetSources(tasks_->Strings(), dataDir_ + WorkFileName, nullptr);
+  form->cbUser->Items()->Add("ann");
+  form->cbUser->SetItemIndex(0);
+  form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form->Handle()) != FALSE; }));
+  form->btPage0->SetDown(true);
+  form->btPage0->Click();
+  real_input::SettlePainted();
+  drawn_text::Clear();
+  RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  before_ = drawn_text::LanguageBytes(form->Handle());
+  SetLanguage(LanguageOf(GetParam()));
+  drawn_text::SetScript(static_cast<UINT>(GetParam().script));
+  Look(form, "switched-statistics");
+  bool previewed = false;
+  After(300, [&] {
+    auto* preview = dynamic_cast<TReportPreview*>(Screen->ActiveForm());
+    ASSERT_NE(preview, nullptr);
+    Look(preview, "switched-preview");
+    previewed = true;
+    preview->SetModalResult(mrCancel);
+  });
+  After(30000, [] {
+    if (auto* preview = dynamic_cast<TReportPreview*>(Screen->ActiveForm())) preview->SetModalResult(mrAbort);
+  });
+  form->btPrint->Click();
+  EXPECT_TRUE(previewed);
   delete form;
 }
 

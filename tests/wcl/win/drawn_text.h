@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace drawn_text {
 struct Drawn {
   std::wstring shown;  // what the font turns the text into
   std::wstring meant;  // what the program means it to read
+  std::string bytes;   // what an ANSI call was given (empty for a wide one)
   std::string face;
   int height = 0;      // the font's cell height, pixels
   int leading = 0;     // its internal leading, pixels
@@ -34,6 +36,8 @@ struct Drawn {
   int escapement = 0;  // tenths of a degree the font asks for
   bool turned = false;  // drawn at an angle (a font that can turn, asked to)
   bool ellipsis = false;  // the drawer shortens it with "..." where it does not fit
+  std::string shortened;  // the user's text it shows the start of, without "..."
+  int foreign = 0;        // letters that are not the language's script (nor the user's text)
   int missingGlyphs = 0;
   HDC dc = nullptr;
   HWND window = nullptr;  // nullptr while it lies in a memory bitmap
@@ -45,6 +49,8 @@ struct State {
   bool installed = false;
   bool busy = false;
   std::vector<Drawn> records;
+  std::vector<std::string> dataTexts;  // the user's own texts, in the system's code page
+  UINT script = 0;                     // the code page of the language in use, when not the system's
   decltype(&::DrawTextA) drawTextA = nullptr;
   decltype(&::DrawTextW) drawTextW = nullptr;
   decltype(&::ExtTextOutA) extTextOutA = nullptr;
@@ -76,6 +82,65 @@ inline RECT ToDevice(HDC dc, RECT r) {
 inline std::wstring Widen(HDC dc, const char* text, int n) {
   const UINT codePage = S().gdiCodePage != nullptr ? S().gdiCodePage(dc) : CP_ACP;
   return WideFromCodePage(std::string(text, static_cast<size_t>(n)), codePage);
+}
+
+// The texts the user typed (descriptions): drawn in the system's code page, whole or with "...".
+inline void SetDataTexts(std::vector<std::string> texts) { S().dataTexts = std::move(texts); }
+// The code page of the language in use (0: one of the system's code page).
+inline void SetScript(UINT codePage) { S().script = codePage; }
+
+// The user's text whose start bytes show (at least twelve bytes of it), or nullptr.
+inline const std::string* DataIn(const std::string& bytes, size_t* at = nullptr) {
+  for (const std::string& data : S().dataTexts) {
+    const size_t found = bytes.find(data.substr(0, 12));
+    if (found == std::string::npos) continue;
+    if (at != nullptr) *at = found;
+    return &data;
+  }
+  return nullptr;
+}
+
+// What a text should read: a language (or built-in) text from its own code page, also when
+// it is put together from one ("Total: ..."); the user's own text from the system's; any
+// other text as it shows.
+inline std::wstring Meant(const std::string& bytes, const std::wstring& shown) {
+  if (HasOwnCodePage(bytes)) return ShownText(bytes);
+  if (DataIn(bytes) != nullptr) return WideFromCodePage(bytes, CP_ACP);
+  for (const char* cut : {": ", " - ", "\t", " ("}) {
+    const size_t at = bytes.find(cut);
+    if (at == std::string::npos) continue;
+    for (const std::string& part : {bytes.substr(0, at), bytes.substr(at + std::strlen(cut))})
+      if (HasOwnCodePage(part)) return WideFromCodePage(bytes, ShownCodePage(part));
+  }
+  return shown;
+}
+
+// A user's text that shows only in part, cut by the program without "...": what it cut.
+inline std::string Shortened(const std::string& bytes) {
+  size_t at = 0;
+  const std::string* data = DataIn(bytes, &at);
+  if (data == nullptr) return std::string();
+  size_t n = 0;
+  while (n < data->size() && at + n < bytes.size() && bytes[at + n] == (*data)[n]) ++n;
+  if (n == data->size()) return std::string();
+  const std::string rest = bytes.substr(at + n);
+  if (rest.rfind("...", 0) == 0 || rest.rfind("\x85", 0) == 0) return std::string();
+  return *data;
+}
+
+// The letters of shown outside the language's script (the user's own texts aside).
+inline int Foreign(const std::string& bytes, const std::wstring& shown) {
+  const UINT script = S().script;
+  if (script == 0 || DataIn(bytes) != nullptr) return 0;
+  int count = 0;
+  for (wchar_t c : shown) {
+    if (c < 0x80) continue;
+    BOOL lost = FALSE;
+    char out[4];
+    const int n = WideCharToMultiByte(script, WC_NO_BEST_FIT_CHARS, &c, 1, out, sizeof out, nullptr, &lost);
+    if (n <= 0 || lost) ++count;
+  }
+  return count;
 }
 
 // The font state of a record, and the glyphs the font lacks for its text.
@@ -120,11 +185,19 @@ inline bool Blank(const std::wstring& text) {
   return text.find_first_not_of(L" \t\r\n") == std::wstring::npos;
 }
 
-inline void NoteDrawText(HDC dc, const std::wstring& shown, const std::wstring& meant, const RECT* rect, UINT flags) {
-  if ((flags & DT_CALCRECT) != 0 || rect == nullptr || Blank(shown)) return;
+// A record of a text; bytes: what an ANSI call was given (empty for a wide call).
+inline Drawn Start(const std::wstring& shown, const std::string& bytes) {
   Drawn d;
   d.shown = shown;
-  d.meant = meant;
+  d.meant = bytes.empty() ? shown : Meant(bytes, shown);
+  d.bytes = bytes;
+  if (!bytes.empty()) d.shortened = Shortened(bytes), d.foreign = Foreign(bytes, shown);
+  return d;
+}
+
+inline void NoteDrawText(HDC dc, const std::wstring& shown, const std::string& bytes, const RECT* rect, UINT flags) {
+  if ((flags & DT_CALCRECT) != 0 || rect == nullptr || Blank(shown)) return;
+  Drawn d = Start(shown, bytes);
   TakeFont(dc, d);
   d.ellipsis = (flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) != 0;
   RECT need = *rect;
@@ -146,11 +219,9 @@ inline void NoteDrawText(HDC dc, const std::wstring& shown, const std::wstring& 
 }
 
 inline void NoteTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const std::wstring& shown,
-                        const std::wstring& meant) {
+                        const std::string& bytes) {
   if (Blank(shown)) return;
-  Drawn d;
-  d.shown = shown;
-  d.meant = meant;
+  Drawn d = Start(shown, bytes);
   TakeFont(dc, d);
   SIZE size{};
   GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
@@ -209,7 +280,7 @@ inline int WINAPI DrawTextAHook(HDC dc, LPCSTR text, int n, LPRECT rect, UINT fl
   if (!s.busy && text != nullptr) {
     s.busy = true;
     const int length = n < 0 ? lstrlenA(text) : n;
-    NoteDrawText(dc, Widen(dc, text, length), ShownText(std::string(text, length)), rect, flags);
+    NoteDrawText(dc, Widen(dc, text, length), std::string(text, length), rect, flags);
     s.busy = false;
   }
   return s.drawTextA(dc, text, n, rect, flags);
@@ -220,7 +291,7 @@ inline int WINAPI DrawTextWHook(HDC dc, LPCWSTR text, int n, LPRECT rect, UINT f
   if (!s.busy && text != nullptr) {
     s.busy = true;
     const std::wstring wide(text, n < 0 ? lstrlenW(text) : n);
-    NoteDrawText(dc, wide, wide, rect, flags);
+    NoteDrawText(dc, wide, std::string(), rect, flags);
     s.busy = false;
   }
   return s.drawTextW(dc, text, n, rect, flags);
@@ -231,7 +302,7 @@ inline BOOL WINAPI ExtTextOutAHook(HDC dc, int x, int y, UINT options, const REC
   State& s = S();
   if (!s.busy && text != nullptr && (options & ETO_GLYPH_INDEX) == 0) {
     s.busy = true;
-    NoteTextOut(dc, x, y, options, rect, Widen(dc, text, static_cast<int>(n)), ShownText(std::string(text, n)));
+    NoteTextOut(dc, x, y, options, rect, Widen(dc, text, static_cast<int>(n)), std::string(text, n));
     s.busy = false;
   }
   return s.extTextOutA(dc, x, y, options, rect, text, n, dx);
@@ -243,7 +314,7 @@ inline BOOL WINAPI ExtTextOutWHook(HDC dc, int x, int y, UINT options, const REC
   if (!s.busy && text != nullptr && (options & ETO_GLYPH_INDEX) == 0) {
     s.busy = true;
     const std::wstring wide(text, n);
-    NoteTextOut(dc, x, y, options, rect, wide, wide);
+    NoteTextOut(dc, x, y, options, rect, wide, std::string());
     s.busy = false;
   }
   return s.extTextOutW(dc, x, y, options, rect, text, n, dx);
@@ -253,7 +324,7 @@ inline BOOL WINAPI TextOutAHook(HDC dc, int x, int y, LPCSTR text, int n) {
   State& s = S();
   if (!s.busy && text != nullptr) {
     s.busy = true;
-    NoteTextOut(dc, x, y, 0, nullptr, Widen(dc, text, n), ShownText(std::string(text, static_cast<size_t>(n))));
+    NoteTextOut(dc, x, y, 0, nullptr, Widen(dc, text, n), std::string(text, static_cast<size_t>(n)));
     s.busy = false;
   }
   return s.textOutA(dc, x, y, text, n);
@@ -308,6 +379,17 @@ inline void Install() {
 
 inline void Clear() { S().records.clear(); }
 
+// The texts of the window (drawn since the last Clear, and held by its controls) that are
+// the program's own and not plain ASCII: what a language switch must replace.
+inline std::vector<std::string> LanguageBytes(HWND window) {
+  std::vector<std::string> texts;
+  for (const Drawn& d : S().records) {
+    if (d.window == nullptr || (d.window != window && !IsChild(window, d.window)) || DataIn(d.bytes) != nullptr) continue;
+    if (std::any_of(d.bytes.begin(), d.bytes.end(), [](char c) { return (c & 0x80) != 0; })) texts.push_back(d.bytes);
+  }
+  return texts;
+}
+
 // The finding lines are read in a log: UTF-8 shows every script there.
 inline std::string Narrow(const std::wstring& text) { return WideToCodePage(text, CP_UTF8); }
 
@@ -327,6 +409,9 @@ inline std::vector<std::string> Findings(HWND window, const std::vector<std::str
       mine.push_back(&d);
   }
   std::vector<std::string> out;
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
   for (size_t i = 0; i < mine.size(); ++i) {
     const Drawn& d = *mine[i];
     const std::string what = "\"" + Narrow(d.shown) + "\" (" + d.face + " " + std::to_string(d.height) + "px)";
@@ -338,7 +423,13 @@ inline std::vector<std::string> Findings(HWND window, const std::vector<std::str
     const bool cut = ink.left < d.room.left - 1 || ink.right > d.room.right + 1 || ink.top < d.room.top - 1 ||
                      ink.bottom > d.room.bottom + 1;
     if (cut && !d.ellipsis) out.push_back("cut: " + what + " at " + Where(d.box) + " shows only " + Where(d.room));
+    if (!d.shortened.empty())
+      out.push_back("cut: " + what + " shows the start of \"" + Narrow(WideFromCodePage(d.shortened, CP_ACP)) + "\" without \"...\"");
     if (d.shown != d.meant) out.push_back("wrong letters: " + what + " should read \"" + Narrow(d.meant) + "\"");
+    if (d.foreign > 0) out.push_back("wrong letters: " + what + " holds " + std::to_string(d.foreign) + " letters of another script");
+    // Nothing smaller than the smallest text of the designed screen, grown with the screen.
+    if (!d.turned && d.height < MulDiv(9, dpi, 96))
+      out.push_back("tiny: " + what + " is below " + std::to_string(MulDiv(9, dpi, 96)) + "px at " + std::to_string(dpi) + " dpi");
     if (d.missingGlyphs > 0)
       out.push_back("no glyphs: " + what + " lacks " + std::to_string(d.missingGlyphs) + " of its characters");
     for (const std::string& text : upward)

@@ -25,6 +25,7 @@
 #include "platform/wcl/win/handles.h"
 #include "platform/wcl/win/status_controls.h"
 #include "platform/wcl/win/std_controls.h"
+#include "tests/wcl/win/drawn_text.h"
 
 namespace text_fit {
 
@@ -36,8 +37,8 @@ inline SIZE Measure(TFont* font, const std::string& text, bool prefix, int wrapW
   RECT rect{0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
   const bool lines = text.find('\n') != std::string::npos;
   UINT format = DT_CALCRECT | (prefix ? 0 : DT_NOPREFIX) | (wrapWidth > 0 ? DT_WORDBREAK : lines ? 0 : DT_SINGLELINE);
-  // Measured as it is shown: the built-in texts from their own code page.
-  const std::wstring shown = ShownText(text);
+  // Measured as it is shown: the built-in and language texts from their own code page.
+  const std::wstring shown = drawn_text::Meant(text, ShownText(text));
   DrawTextW(dc.get(), shown.c_str(), static_cast<int>(shown.size()), &rect, format);
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
@@ -48,8 +49,8 @@ inline SIZE MeasureShown(TControl* control, const std::string& text, bool prefix
   auto* windowed = dynamic_cast<TWinControl*>(control);
   if (windowed == nullptr || !windowed->HandleAllocated()) return Measure(control->Font(), text, prefix, wrapWidth);
   const HWND window = windowed->Handle();
-  std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  shown.resize(static_cast<size_t>(GetWindowTextW(window, shown.data(), static_cast<int>(shown.size()))));
+  wchar_t held[1024] = {};
+  const std::wstring shown(held, static_cast<size_t>(InternalGetWindowText(window, held, 1024)));
   auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
   WindowDc screen = WindowDc::ForClient(nullptr);
   UniqueMemoryDc dc(CreateCompatibleDC(screen.get()));
@@ -125,11 +126,14 @@ private:
     if (windowed == nullptr || !windowed->HandleAllocated() || text.empty() ||
         dynamic_cast<TCustomEdit*>(control) != nullptr)
       return;
-    const HWND window = windowed->Handle();
-    std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    shown.resize(static_cast<size_t>(GetWindowTextW(window, shown.data(), static_cast<int>(shown.size()))));
-    if (!shown.empty() && shown != ShownText(text))
-      Problems.push_back(Who(control) + " shows \"" + Utf8(shown) + "\" for \"" + Utf8(ShownText(text)) + "\"");
+    // The text the control keeps and draws, not what a message answers through the program.
+    wchar_t held[1024] = {};
+    const std::wstring shown(held, static_cast<size_t>(InternalGetWindowText(windowed->Handle(), held, 1024)));
+    const std::wstring meant = drawn_text::Meant(text, shown);
+    if (!shown.empty() && shown != meant)
+      Problems.push_back(Who(control) + " shows \"" + Utf8(shown) + "\" for \"" + Utf8(meant) + "\"");
+    if (!shown.empty() && drawn_text::Foreign(text, shown) > 0)
+      Problems.push_back(Who(control) + " shows letters of another script: \"" + Utf8(shown) + "\"");
   }
 
   void Expect(TControl* control, const std::string& text, SIZE need, int width, int height) {
