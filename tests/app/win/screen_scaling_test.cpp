@@ -353,10 +353,11 @@ TEST_P(ScreenScaling, MainWindowOpensWhereItWas) {
     auto* main = Application->CreateForm<TformHourlark>();
     ConnectTrackerWindows(context_, *main, *options);
     main->SetDataDir(folder_);
+    // As the program starts: the stored place, then the window shows and is activated.
     main->FormStorage->RestoreFromStore();
-    main->FormActivate(main);
     main->Show();
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(main->Handle()) != FALSE; }));
+    main->FormActivate(main);
     if (start == 1) {
       EXPECT_EQ(main->Left(), left);
       EXPECT_EQ(main->Top(), top);

@@ -15,6 +15,7 @@
 #include "platform/rtl/win/windows_api.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -420,16 +421,28 @@ inline std::vector<std::string> Findings(HWND window, const std::vector<std::str
     const int slack = std::max(1, d.leading);
     RECT ink = d.box;
     if (!d.turned) ink.top += d.leading, ink.bottom -= slack;
-    const bool cut = ink.left < d.room.left - 1 || ink.right > d.room.right + 1 || ink.top < d.room.top - 1 ||
-                     ink.bottom > d.room.bottom + 1;
+    RECT room = d.room;
+    // A view that scrolls shows the rest of a text cut at its edge when the user scrolls.
+    if ((GetWindowLongW(d.window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) != 0) {
+      RECT client{};
+      GetClientRect(d.window, &client);
+      MapWindowPoints(d.window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+      if (std::abs(room.left - client.left) <= 1) room.left = LONG_MIN / 2;
+      if (std::abs(room.right - client.right) <= 1) room.right = LONG_MAX / 2;
+      if (std::abs(room.top - client.top) <= 1) room.top = LONG_MIN / 2;
+      if (std::abs(room.bottom - client.bottom) <= 1) room.bottom = LONG_MAX / 2;
+    }
+    const bool cut = ink.left < room.left - 1 || ink.right > room.right + 1 || ink.top < room.top - 1 ||
+                     ink.bottom > room.bottom + 1;
     if (cut && !d.ellipsis) out.push_back("cut: " + what + " at " + Where(d.box) + " shows only " + Where(d.room));
     if (!d.shortened.empty())
       out.push_back("cut: " + what + " shows the start of \"" + Narrow(WideFromCodePage(d.shortened, CP_ACP)) + "\" without \"...\"");
     if (d.shown != d.meant) out.push_back("wrong letters: " + what + " should read \"" + Narrow(d.meant) + "\"");
     if (d.foreign > 0) out.push_back("wrong letters: " + what + " holds " + std::to_string(d.foreign) + " letters of another script");
     // Nothing smaller than the smallest text of the designed screen, grown with the screen.
-    if (!d.turned && d.height < MulDiv(9, dpi, 96))
-      out.push_back("tiny: " + what + " is below " + std::to_string(MulDiv(9, dpi, 96)) + "px at " + std::to_string(dpi) + " dpi");
+    // (A pixel less, as a font's height rounds.)
+    if (!d.turned && d.height < MulDiv(9, dpi, 96) - 1)
+      out.push_back("tiny: " + what + " is below " + std::to_string(MulDiv(9, dpi, 96) - 1) + "px at " + std::to_string(dpi) + " dpi");
     if (d.missingGlyphs > 0)
       out.push_back("no glyphs: " + what + " lacks " + std::to_string(d.missingGlyphs) + " of its characters");
     for (const std::string& text : upward)

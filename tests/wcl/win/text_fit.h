@@ -3,9 +3,9 @@
 // client area (inside a group box's frame), no two visible siblings overlap unless one holds
 // the other, and the text of each label, button, check box, radio button, group box caption,
 // speed button, status panel and one-line edit fits the room the control gives it, measured
-// in its own font. Used at every screen resolution, in both directions and with a language
-// longer than the native one, so that a window that grows its texts but not its controls is
-// caught.
+// in its own font, and a native control shows its text in the letters meant. Used at every
+// screen resolution, in both directions and with a language longer than the native one, so
+// that a window that grows its texts but not its controls is caught.
 
 #include "platform/rtl/win/windows_api.h"
 
@@ -43,8 +43,9 @@ inline SIZE Measure(TFont* font, const std::string& text, bool prefix, int wrapW
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
-// The size of the text a native control shows, as it shows it: its own text (WM_GETTEXT) in
-// its own font (WM_GETFONT). Controls without a window are measured from their properties.
+// The size of the text a native control shows, as it shows it: the text its window holds
+// (in UTF-16, as it draws it) in its own font (WM_GETFONT). Controls without a window are
+// measured from their properties.
 inline SIZE MeasureShown(TControl* control, const std::string& text, bool prefix, int wrapWidth = 0) {
   auto* windowed = dynamic_cast<TWinControl*>(control);
   if (windowed == nullptr || !windowed->HandleAllocated()) return Measure(control->Font(), text, prefix, wrapWidth);
