@@ -297,14 +297,16 @@ protected:
     RECT area{}, bounds{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     GetWindowRect(window->Handle(), &bounds);
-    if (GetParent(window->Handle()) == nullptr && (bounds.left < area.left || bounds.top < area.top ||
+    const bool own = (GetWindowLongW(window->Handle(), GWL_STYLE) & WS_CHILD) == 0;
+    // (A maximized window's frame lies beyond the screen's edges by design.)
+    if (own && !IsZoomed(window->Handle()) && (bounds.left < area.left || bounds.top < area.top ||
                                                    bounds.right > area.right || bounds.bottom > area.bottom))
       drawn.push_back("off screen: the window " + drawn_text::Where(bounds) + " leaves the work area " +
                       drawn_text::Where(area));
     // Its title reads in the language's script.
     wchar_t title[512] = {};
     const std::wstring shown(title, static_cast<size_t>(InternalGetWindowText(window->Handle(), title, 512)));
-    if (GetParent(window->Handle()) == nullptr && !shown.empty() &&
+    if (own && !shown.empty() &&
         (drawn_text::Foreign(window->Caption(), shown) > 0 || drawn_text::Meant(window->Caption(), shown) != shown))
       drawn.push_back("wrong letters: the title \"" + drawn_text::Narrow(shown) + "\"");
     // After a language switch nothing of the language before stays.

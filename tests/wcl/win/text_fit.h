@@ -173,12 +173,17 @@ private:
       if (beside && glyphWidth > 0) need.cx += glyphWidth + std::max(0, speed->Spacing());
       Expect(control, text, need, speed->Width() - 4, speed->Height() - 2);
     } else if (auto* bar = dynamic_cast<TStatusBar*>(control)) {
-      // Every panel but the last, which takes what is left of the bar.
-      for (int i = 0; i + 1 < bar->Panels()->Count(); ++i) {
+      // Every panel in the room the bar gives it (the last takes what is left of the bar);
+      // before the bar has a window, every panel but the last.
+      const int count = bar->Panels()->Count();
+      for (int i = 0; i < count; ++i) {
         TStatusPanel* panel = bar->Panels()->Items(i);
+        RECT room{0, 0, panel->Width(), bar->Height()};
+        if (bar->HandleAllocated()) SendMessageW(bar->Handle(), SB_GETRECT, i, reinterpret_cast<LPARAM>(&room));
+        else if (i + 1 == count) continue;
         if (panel->Text().empty()) continue;
         SIZE need = Measure(bar->Font(), panel->Text(), false);
-        Expect(control, panel->Text(), need, panel->Width() - 6, bar->Height());
+        Expect(control, panel->Text(), need, room.right - room.left - 6, bar->Height());
       }
     } else if (auto* edit = dynamic_cast<TKitSpinEdit*>(control)) {
       // A number: whole within the rectangle the edit writes in (which leaves out its
