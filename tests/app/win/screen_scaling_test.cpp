@@ -260,6 +260,7 @@ protected:
     formGlobal->SetTaskList(tasks_);
   }
   void TearDown() override {
+    drawn_text::Stop();
     window_test::DropPending();
     app_.reset();
     formGlobal = nullptr;

@@ -48,6 +48,7 @@ struct Drawn {
 
 struct State {
   bool installed = false;
+  bool recording = false;
   bool busy = false;
   std::vector<Drawn> records;
   std::vector<std::string> dataTexts;  // the user's own texts, in the system's code page
@@ -278,7 +279,7 @@ inline void Follow(HDC to, int x, int y, int w, int h, HDC from, int sx, int sy,
 
 inline int WINAPI DrawTextAHook(HDC dc, LPCSTR text, int n, LPRECT rect, UINT flags) {
   State& s = S();
-  if (!s.busy && text != nullptr) {
+  if (s.recording && !s.busy && text != nullptr) {
     s.busy = true;
     const int length = n < 0 ? lstrlenA(text) : n;
     NoteDrawText(dc, Widen(dc, text, length), std::string(text, length), rect, flags);
@@ -289,7 +290,7 @@ inline int WINAPI DrawTextAHook(HDC dc, LPCSTR text, int n, LPRECT rect, UINT fl
 
 inline int WINAPI DrawTextWHook(HDC dc, LPCWSTR text, int n, LPRECT rect, UINT flags) {
   State& s = S();
-  if (!s.busy && text != nullptr) {
+  if (s.recording && !s.busy && text != nullptr) {
     s.busy = true;
     const std::wstring wide(text, n < 0 ? lstrlenW(text) : n);
     NoteDrawText(dc, wide, std::string(), rect, flags);
@@ -301,7 +302,7 @@ inline int WINAPI DrawTextWHook(HDC dc, LPCWSTR text, int n, LPRECT rect, UINT f
 inline BOOL WINAPI ExtTextOutAHook(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT n,
                                    const INT* dx) {
   State& s = S();
-  if (!s.busy && text != nullptr && (options & ETO_GLYPH_INDEX) == 0) {
+  if (s.recording && !s.busy && text != nullptr && (options & ETO_GLYPH_INDEX) == 0) {
     s.busy = true;
     NoteTextOut(dc, x, y, options, rect, Widen(dc, text, static_cast<int>(n)), std::string(text, n));
     s.busy = false;
@@ -312,7 +313,7 @@ inline BOOL WINAPI ExtTextOutAHook(HDC dc, int x, int y, UINT options, const REC
 inline BOOL WINAPI ExtTextOutWHook(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT n,
                                    const INT* dx) {
   State& s = S();
-  if (!s.busy && text != nullptr && (options & ETO_GLYPH_INDEX) == 0) {
+  if (s.recording && !s.busy && text != nullptr && (options & ETO_GLYPH_INDEX) == 0) {
     s.busy = true;
     const std::wstring wide(text, n);
     NoteTextOut(dc, x, y, options, rect, wide, std::string());
@@ -323,7 +324,7 @@ inline BOOL WINAPI ExtTextOutWHook(HDC dc, int x, int y, UINT options, const REC
 
 inline BOOL WINAPI TextOutAHook(HDC dc, int x, int y, LPCSTR text, int n) {
   State& s = S();
-  if (!s.busy && text != nullptr) {
+  if (s.recording && !s.busy && text != nullptr) {
     s.busy = true;
     NoteTextOut(dc, x, y, 0, nullptr, Widen(dc, text, n), std::string(text, static_cast<size_t>(n)));
     s.busy = false;
@@ -361,9 +362,10 @@ inline void* Reroute(void* function, void* hook) {
   return function;
 }
 
-// Starts recording (once per program); the texts drawn from now on are kept.
+// Starts recording (routing the calls once per program); the texts drawn from now on are kept.
 inline void Install() {
   State& s = S();
+  s.recording = true;
   if (s.installed) return;
   s.installed = true;
   const HMODULE user = GetModuleHandleW(L"user32.dll"), gdi = GetModuleHandleW(L"gdi32.dll");
@@ -379,6 +381,12 @@ inline void Install() {
 }
 
 inline void Clear() { S().records.clear(); }
+
+// Ends recording (the routes stay, and pass every call straight on) until the next Install.
+inline void Stop() {
+  S().recording = false;
+  Clear();
+}
 
 // The texts of the window (drawn since the last Clear, and held by its controls) that are
 // the program's own and not plain ASCII: what a language switch must replace.

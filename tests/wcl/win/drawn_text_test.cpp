@@ -103,7 +103,7 @@ TEST(DrawnText, FindsWhatCannotBeRead) {
   }
   DestroyWindow(window);
   BeginLanguageTexts(0);
-  drawn_text::Clear();
+  drawn_text::Stop();
 }
 
 }  // namespace
