@@ -91,15 +91,21 @@ inline void SetDataTexts(std::vector<std::string> texts) { S().dataTexts = std::
 // The code page of the language in use (0: one of the system's code page).
 inline void SetScript(UINT codePage) { S().script = codePage; }
 
-// The user's text whose start bytes show (at least twelve bytes of it), or nullptr.
+// The user's text whose start bytes show (at least twelve bytes of it), or nullptr; of texts
+// that start alike, the one that shows furthest.
 inline const std::string* DataIn(const std::string& bytes, size_t* at = nullptr) {
+  const std::string* best = nullptr;
+  size_t bestLength = 0;
   for (const std::string& data : S().dataTexts) {
     const size_t found = bytes.find(data.substr(0, 12));
     if (found == std::string::npos) continue;
+    size_t n = 0;
+    while (n < data.size() && found + n < bytes.size() && bytes[found + n] == data[n]) ++n;
+    if (best != nullptr && n <= bestLength) continue;
+    best = &data, bestLength = n;
     if (at != nullptr) *at = found;
-    return &data;
   }
-  return nullptr;
+  return best;
 }
 
 // What a text should read: a language (or built-in) text from its own code page, also when
@@ -174,6 +180,9 @@ inline RECT ClipOf(HDC dc) {
 }
 
 inline void Keep(HDC dc, Drawn d, RECT box, RECT room) {
+  // Where nothing can show (a window hidden or wholly covered), nothing is seen.
+  RECT visible{};
+  if (GetClipBox(dc, &visible) == NULLREGION) return;
   d.dc = dc;
   d.window = WindowFromDC(dc);
   d.box = ToDevice(dc, box);

@@ -25,6 +25,8 @@ struct Drawing {
 };
 
 const char kLong[] = "A text far longer than its room";
+const char kData1[] = "Quarterly report 1 of the year";
+const char kData12[] = "Quarterly report 12 of the year";
 const char kGreek[] = "\xC5\xF0\xE5\xEE\xE5\xF1\xE3\xE1\xF3\xDF\xE1";  // "Edit" in code page 1253
 
 void Text(HDC dc, RECT rect, UINT flags, const char* text = kLong) {
@@ -78,12 +80,16 @@ const Drawing kDrawings[] = {
     {"upwards in a font that cannot turn", [](HDC dc) { Upward(dc, L"MS Sans Serif"); }, "level:"},
     {"a language text in its script's font", [](HDC dc) { InCharset(dc, GREEK_CHARSET); }, ""},
     {"a language text in a Western font", [](HDC dc) { InCharset(dc, ANSI_CHARSET); }, "wrong letters:"},
+    // Two of the user's texts that start alike: the one drawn is whole.
+    {"a user's text whole", [](HDC dc) { TextOutA(dc, 10, 10, kData12, sizeof kData12 - 1); }, ""},
+    {"a user's text cut short", [](HDC dc) { TextOutA(dc, 10, 10, kData12, 17); }, "cut:"},
 };
 
 TEST(DrawnText, FindsWhatCannotBeRead) {
   drawn_text::Install();
   BeginLanguageTexts(1253);
   AddLanguageText(kGreek);
+  drawn_text::SetDataTexts({kData1, kData12});
   HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
                                 nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
@@ -103,6 +109,7 @@ TEST(DrawnText, FindsWhatCannotBeRead) {
   }
   DestroyWindow(window);
   BeginLanguageTexts(0);
+  drawn_text::SetDataTexts({});
   drawn_text::Stop();
 }
 
