@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/win/draw_utils_win.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/scoped_state.h"
 #include "platform/wcl/win/screen.h"
@@ -466,6 +467,8 @@ void TSortGrid::DrawCell(int col, int row, const RECT& rect, TGridDrawState stat
   if (row == 0)
     text = ShortenHeaderText(text, HeaderTextRoom(width, sortHeader),
                              [canvas](const std::string& t) { return canvas->TextWidth(t); });
+  else
+    text = ShortenTextToWidth(text, canvas, width - 4);  // a text wider than its cell ends in "..."
   int dx = HorzTextOffset(format.AlignmentHorz, width, canvas->TextWidth(text));
   const int dy = VertTextOffset(format.AlignmentVert, height, canvas->TextHeight(text.empty() ? "W" : text));
   if (sortHeader) dx += kArrowRoom;
