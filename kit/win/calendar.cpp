@@ -513,6 +513,7 @@ bool SelectDate(TDateTime& date, const std::string& title, TDayOfWeekName startO
     dialog->TitleLabel->Font()->Assign(dialog->Font());
     dialog->TitleLabel->Font()->SetStyle(fsBold);
     dialog->TitleLabel->Font()->SetColor(clBlue);
+    dialog->TitleLabel->SetHeight(FontTextHeight(dialog->TitleLabel->Font()));
     dialog->SetLeft(Screen->Width() / 2 - dialog->Width() / 2);
     dialog->SetTop(Screen->Height() / 2 - dialog->Height() / 2);
   }

@@ -108,6 +108,8 @@ TPopupWindow* CreatePopupCalendar(TWinControl* owner, TBiDiMode biDiMode) {
     popup->ScaleBy(pixelsPerInch, 96);
     popup->Calendar()->SetParentFont(true);
     SetKitDefaultFont(popup->Font());
+    // The title measured its line in the font scaled with the window; it holds the kit's.
+    popup->TitleLabel()->SetHeight(FontTextHeight(popup->TitleLabel()->Font()));
   }
   return popup;
 }

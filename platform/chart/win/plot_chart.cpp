@@ -515,9 +515,14 @@ int TPlotChart::DrawLegend(TCanvas* canvas, const RECT& area) {
     canvas->Font()->SetHeight(-height);
     return canvas->TextHeight("Wg") + 2;
   };
-  const int fullRow = rowOf(face, fontHeight);
+  // A bitmap face without the asked size shows a smaller one (its lines no taller than the
+  // characters asked for): a scalable face takes its place.
+  const std::string fullFace = rowOf(face, fontHeight) - 2 > fontHeight ? face : std::string("Tahoma");
+  const int fullRow = rowOf(fullFace, fontHeight);
   auto faceFor = [&](int height) {
-    return height >= fontHeight || rowOf(face, height) < fullRow ? face : std::string("Tahoma");
+    if (height >= fontHeight) return fullFace;
+    const int row = rowOf(face, height);
+    return row - 2 > height && row < fullRow ? face : std::string("Tahoma");
   };
   const TLegendLayout legend =
       LayoutLegend(labels, values, area.bottom - area.top - 6 - legend_->ShadowSize(), fontHeight,
