@@ -515,14 +515,15 @@ int TPlotChart::DrawLegend(TCanvas* canvas, const RECT& area) {
     canvas->Font()->SetHeight(-height);
     return canvas->TextHeight("Wg") + 2;
   };
-  // A bitmap face without the asked size shows a smaller one (its lines no taller than the
-  // characters asked for): a scalable face takes its place.
-  const std::string fullFace = rowOf(face, fontHeight) - 2 > fontHeight ? face : std::string("Tahoma");
+  // A bitmap face without the asked size shows a smaller one (lines lower than a scalable
+  // face's of that height): the scalable face takes its place.
+  const std::string scalable = "Tahoma";
+  auto shows = [&](int height) { return rowOf(face, height) >= rowOf(scalable, height); };
+  const std::string fullFace = shows(fontHeight) ? face : scalable;
   const int fullRow = rowOf(fullFace, fontHeight);
   auto faceFor = [&](int height) {
     if (height >= fontHeight) return fullFace;
-    const int row = rowOf(face, height);
-    return row - 2 > height && row < fullRow ? face : std::string("Tahoma");
+    return shows(height) && rowOf(face, height) < fullRow ? face : scalable;
   };
   const TLegendLayout legend =
       LayoutLegend(labels, values, area.bottom - area.top - 6 - legend_->ShadowSize(), fontHeight,
