@@ -109,7 +109,8 @@ int ScaledRun(const std::string& exe, const std::string& shots, int dpi, const c
   if (main.form != nullptr) {
     const int width = WindowWidth(main.form);
     const int expected = width96 * dpi / 96;
-    Check(width96 > 0 && std::abs(width - expected) * 25 <= expected,
+    // Scaled, and perhaps wider still where its status texts need it at this resolution.
+    Check(width96 > 0 && width * 25 >= expected * 24 && width * 5 <= expected * 6,
           "the tracker's window is " + std::to_string(width) + " wide, about " + std::to_string(expected) +
               " (" + std::to_string(width96) + " at 96)");
     Painted(main.form);

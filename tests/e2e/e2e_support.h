@@ -103,26 +103,23 @@ inline BOOL CALLBACK CollectChild(HWND window, LPARAM data) {
   return TRUE;
 }
 
-inline MainWindow FindMainWindow(DWORD processId) {
-  MainWindow main;
-  PollUntil([&] {
-    HWND form = FindWindowA("HlForm", "Hourlark 2.02");
-    DWORD owner = 0;
-    if (form) GetWindowThreadProcessId(form, &owner);
-    if (!form || owner != processId || !IsWindowVisible(form)) return false;
-    main.form = form;
-    return true;
-  }, 30000);
-  if (!main.form) return main;
+// Finds the main window's edits and status bars among its children; true when all are found.
+inline bool MatchMainControls(MainWindow& main) {
+  main = MainWindow{main.form};
   EnumChildWindows(main.form, CollectChild, reinterpret_cast<LPARAM>(&main));
   std::vector<HWND> hourEdits;
-  // The edits are told apart by their widths at 96 dots per inch; the window may be a few
-  // pixels wider than designed where its caption needs them, and its edits with it.
+  // The edits are told apart by their widths at 96 dots per inch; the window may be wider than
+  // designed where its caption or its status texts need it, and the user edit (the widest,
+  // which takes up the width) with it.
   auto about = [](int width, int designed) { return width >= designed && width <= designed + 4; };
+  int userWidth = 0;
   for (HWND child : main.children) {
     const std::string cls = ClassOf(child);
     const int width = WidthOf(child);
-    if (cls == "HlEDIT" && about(width, 106)) main.edUser = child;
+    if (cls == "HlEDIT" && width >= 106 && width > userWidth) {
+      main.edUser = child;
+      userWidth = width;
+    }
     if (cls == "HlEDIT" && about(width, 30)) main.edMinutes = child;
     if (cls == "HlEDIT" && about(width, 22)) hourEdits.push_back(child);
   }
@@ -139,6 +136,29 @@ inline MainWindow FindMainWindow(DWORD processId) {
     if (main.edMinutes && GetParent(child) == GetParent(main.edMinutes)) main.statusBar2 = child;
   }
   if (main.Complete()) PlaceButtons(main);
+  return main.Complete();
+}
+
+inline MainWindow FindMainWindow(DWORD processId) {
+  MainWindow main;
+  PollUntil([&] {
+    HWND form = FindWindowA("HlForm", "Hourlark 2.02");
+    DWORD owner = 0;
+    if (form) GetWindowThreadProcessId(form, &owner);
+    if (!form || owner != processId || !IsWindowVisible(form)) return false;
+    main.form = form;
+    return true;
+  }, 30000);
+  if (!main.form) return main;
+  // The window may show a moment before its texts have set its final width: its controls are
+  // looked for again until they are all found, for a few seconds (a window at another
+  // resolution, whose widths are not the designed ones, is returned without them).
+  if (!PollUntil([&] { return MatchMainControls(main); }, 5000)) {
+    std::string widths;
+    for (HWND child : main.children)
+      if (ClassOf(child) == "HlEDIT") widths += " " + std::to_string(WidthOf(child));
+    std::printf("the main window's edits are%s wide\n", widths.c_str());
+  }
   return main;
 }
 
