@@ -761,18 +761,15 @@ void TformHourlark::UpdateControls() {
 void TformHourlark::UpdateTrayIcons() {
   TIconList* frames = KitTray->Icons();
   frames->BeginUpdate();
-  try {
+  {
+    TScopeExit ended([frames] { frames->EndUpdate(); });
     if (AnimatedIcon()) {
       frames->Assign(KitTrayIconList->Icons());
     } else {
       frames->Clear();
       frames->Add(KitTrayIconList->Icon());
     }
-  } catch (...) {
-    frames->EndUpdate();
-    throw;
   }
-  frames->EndUpdate();
   KitTray->SetAnimated(engine_->Tracking() || countdown_.Running());
 }
 

@@ -18,6 +18,7 @@
 #include "kit/win/speed_button.h"
 #include "platform/chart/win/plot_chart.h"
 #include "platform/rtl/properties.h"
+#include "platform/rtl/scoped_state.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/wcl/win/application.h"
 #include "platform/wcl/win/bitmap.h"
@@ -320,7 +321,7 @@ void TStatisticPages::BuildDetailView() {
   // active, so its Cancel goes on working.
   const HWND window = form_->HandleAllocated() ? form_->Handle() : nullptr;
   const bool disable = window != nullptr && IsWindowEnabled(window);
-  auto done = [&] {
+  TScopeExit done([&] {
     // The window is enabled before the wait window goes: the active wait window hidden over
     // a disabled window would hand the activation to the next window in line, often another
     // program's.
@@ -329,8 +330,8 @@ void TStatisticPages::BuildDetailView() {
     if (disable && IsWindowVisible(window)) SetActiveWindow(window);
     Chart2->Legend()->Font()->Assign(form_->lNormalFont->Font());
     building_ = false;
-  };
-  try {
+  });
+  {
     form_->WorkData();
     if (wait != nullptr) {
       wait->lInfo->SetCaption(form_->LangText(151));
@@ -363,11 +364,7 @@ void TStatisticPages::BuildDetailView() {
     FillDetail([&] { filling.Step(--left); });
     lTotal_->SetCaption(form_->LangText(153) + ": " +
                         FormatDaysTotal(detail_.grandTotal, form_->LangText(146), form_->LangText(147)));
-  } catch (...) {
-    done();
-    throw;
   }
-  done();
 }
 
 void TStatisticPages::FillDetail(const std::function<void()>& step) {
