@@ -634,7 +634,7 @@ void TformHourlark::ApplyLanguageTexts() {
 
 // The header's caption and the Start and Stop captions as long as the language and the
 // resolution make them: where one needs more room than designed, the window grows wider
-// (keeping its right edge where it is) and the controls at its right move along.
+// and the controls at its right move along.
 void TformHourlark::FitTexts() {
   auto more = [this](TKitSpeedButton* button, int designed) {
     const int glyph = button->Glyph()->Width() / std::max(1, button->NumGlyphs());
@@ -646,11 +646,22 @@ void TformHourlark::FitTexts() {
     caption = std::max(caption, CaptionWidth(lServiceCaption->Font(), LangText(text)));
   const int extraStart = more(btStart, 46), extraStop = more(btStop, 44);
   const int extraCdStart = more(btCountDownStart, 49), extraCdStop = more(btCountDownStop, 49);
+  // The status bars: the tracking state's panel grows for its text; the countdown's state
+  // stands in the last panel, which has what the bar leaves after its first.
+  const int statusMargin = ScaleValue(8);
+  TStatusPanel* state = StatusBar1->Panels()->Items(0);
+  state->SetWidth(std::max(ScaleValue(65), CaptionWidth(StatusBar1->Font(), LangText(31)) + statusMargin));
+  const int extraState = state->Width() - ScaleValue(65);
+  const int extraCdState = CaptionWidth(StatusBar2->Font(), LangText(30)) + statusMargin -
+                           (ScaleValue(ServiceWidth) - StatusBar2->Panels()->Items(0)->Width());
   const int extra = std::max({0, ScaleValue(18) + caption + ScaleValue(3) - ScaleValue(97), extraStart + extraStop,
-                              extraCdStart + extraCdStop});
-  const int right = Left() + Width();
+                              extraCdStart + extraCdStop, extraState, extraCdState});
+  // The window keeps its place (where it was left, restored from the store); only where it
+  // would now reach past the screen's right edge does it move left, so that a window flush
+  // right stays so.
   SetClientWidth(ScaleValue(132) + extra);
-  SetLeft(right - Width());
+  const int screenWidth = EdgeScreenSize().Width;
+  if (Left() + Width() > screenWidth) SetLeft(std::max(0, screenWidth - Width()));
   for (TControl* panel : {static_cast<TControl*>(pHeader), static_cast<TControl*>(pFormHourlark),
                           static_cast<TControl*>(pFormCountDown)})
     panel->SetWidth(ScaleValue(ServiceWidth) + extra);

@@ -475,6 +475,14 @@ void TformOptions::ArrangeTexts() {
       if (check->Width() < need) check->SetWidth(need);
     }
   }
+  // The buttons at the right end of their rows grow leftwards for a longer caption: the
+  // group list beside its button gives way, the label before Info is kept apart below.
+  for (TControl* button : {btEditGroupList, btLingroveInfo}) {
+    const int need = CaptionShortfall(button, ScaleValue(12));
+    if (need == 0) continue;
+    button->SetBounds(button->Left() - need, button->Top(), button->Width() + need, button->Height());
+    if (button == btEditGroupList) lvGroupList->SetWidth(lvGroupList->Width() - need);
+  }
   for (const std::vector<TControl*>& row : rows_) KeepApart(row, ScaleValue(4));
   // The pages (and the window) grow wider where a line came out longer than its group.
   int extra = 0;

@@ -6,6 +6,7 @@
 #include "app/task_data.h"
 #include "app/task_groups.h"
 #include "app/win/form_parts.h"
+#include "app/win/statistic_pages.h"
 #include "app/win/global_form.h"
 #include "app/win/options_form.h"
 #include "app/win/statistic_controls.h"
@@ -219,7 +220,12 @@ TformStatistic::TformStatistic(TComponent* owner) : TForm(owner), colorChooser_(
   }
   SetActiveControl(btClose);
   OnShow = [this](TObject* s) { FormShow(s); };
-  LingroveLang1->AfterTrans = [this](TObject*, const std::string&) { ArrangeTexts(); };
+  // After a translation the texts written at run time are written again, in the new
+  // language, then everything is laid out to hold them.
+  LingroveLang1->AfterTrans = [this](TObject*, const std::string&) {
+    ShowRunTimeTexts();
+    ArrangeTexts();
+  };
   LoadedAll(this);
   ArrangeTexts();
   FormCreate(this);
@@ -524,9 +530,7 @@ void TformStatistic::FormCreate(TObject*) { LingroveLang1->SetLangDir(ExtractFil
 void TformStatistic::FormShow(TObject*) {
   key1_.clear();
   key2_.clear();
-  const std::string title = LangText(150);
-  SetCaption(title);
-  GradientCaption->Captions()->GetItem(0)->SetCaption(title);
+  ShowTitle();
   BuildTaskTrees();
   TKitSpeedButton* pages[] = {btPage0, btPage1, btPage2};
   const int page = Notebook1->PageIndex();
@@ -735,6 +739,10 @@ void TformStatistic::ComputeWeek() {
     week_.Compute(input, index_, DayReader());
   }
   ShowWeekRows();
+  ShowTotals();
+}
+
+void TformStatistic::ShowTotals() {
   lTotal->SetCaption(LangText(148) + ": " + FormatDaysTotal(week_.Total1(), LangText(146), LangText(147)));
   if (key2_ == NoneKey) {
     lTotal2->SetCaption("");
@@ -742,6 +750,24 @@ void TformStatistic::ComputeWeek() {
     lTotal2->SetCaption(LangText(149) + ": " + FormatDaysTotal(week_.Total2(), LangText(146), LangText(147)) +
                         "   (" + SharePercent(week_.Total1(), week_.Total2()) + ")");
   }
+}
+
+void TformStatistic::ShowTitle() {
+  const std::string title = LangText(150);
+  SetCaption(title);
+  GradientCaption->Captions()->GetItem(0)->SetCaption(title);
+}
+
+void TformStatistic::ShowRunTimeTexts() {
+  if (Visible()) ShowTitle();
+  // Only what was computed has totals to show; its table is written again in the new
+  // language's formats.
+  if (!lTotal->Caption().empty()) {
+    ShowTotals();
+    FillWeekTable();
+    RepaintWeekTable();
+  }
+  if (pages_ != nullptr) pages_->ShowDetailTotal();
 }
 
 // ---- Period and dates ----------------------------------------------------------------------

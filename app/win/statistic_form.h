@@ -214,6 +214,12 @@ private:
   TQComboTreeView* AddTree(const char* name, TComboEdit* edit);
   // The week computation with its totals, then the table's texts.
   void ComputeWeek();
+  // The totals' labels from the week computed, in the current language.
+  void ShowTotals();
+  // The window's caption in the current language.
+  void ShowTitle();
+  // The caption, the totals and the table written again (after a language switch).
+  void ShowRunTimeTexts();
   // The week table's rows and texts after a computation.
   void ShowWeekRows();
   void FillWeekTable();

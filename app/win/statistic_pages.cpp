@@ -309,6 +309,12 @@ void TStatisticPages::BuildDetailPage(TPanel* page) {
   Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
 }
 
+void TStatisticPages::ShowDetailTotal() {
+  if (!detailShown_) return;
+  lTotal_->SetCaption(form_->LangText(153) + ": " +
+                      FormatDaysTotal(detail_.grandTotal, form_->LangText(146), form_->LangText(147)));
+}
+
 void TStatisticPages::BuildDetailView() {
   if (Series3 == nullptr || building_) return;
   building_ = true;
@@ -362,8 +368,8 @@ void TStatisticPages::BuildDetailView() {
     WaitSteps filling(wait);
     int left = static_cast<int>(detail_.rows.size());
     FillDetail([&] { filling.Step(--left); });
-    lTotal_->SetCaption(form_->LangText(153) + ": " +
-                        FormatDaysTotal(detail_.grandTotal, form_->LangText(146), form_->LangText(147)));
+    detailShown_ = true;
+    ShowDetailTotal();
   }
 }
 

@@ -51,6 +51,8 @@ public:
   // The task icons were published: the list's items take theirs.
   void ApplyTaskIcons();
   bool Building() const { return building_; }
+  // The detail's total written again in the current language, once a detail was gathered.
+  void ShowDetailTotal();
   // The detail list shown (what slTaskDetail holds for the pie's slices).
   const StatDetail& Detail() const { return detail_; }
 
@@ -97,4 +99,5 @@ private:
   TformStatistic* form_;
   StatDetail detail_;
   bool building_ = false;
+  bool detailShown_ = false;
 };

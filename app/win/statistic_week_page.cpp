@@ -86,7 +86,9 @@ void TformStatistic::BuildGridPage(TPanel* page) {
   sgData->SetRowCount(1);
   lSmallFont = AddLabel(page, "lSmallFont", "", -200, -200);
   lSmallFont->SetVisible(false);
-  SetFont(lSmallFont, "Small Fonts", -9, clWindowText);
+  // The day numbers are small but scale with the screen: a bitmap face would stay at its few
+  // small sizes at a higher resolution.
+  SetFont(lSmallFont, "Tahoma", -9, clWindowText);
   lNormalFont = AddLabel(page, "lNormalFont", "", -200, -200);
   lNormalFont->SetVisible(false);
   SetFont(lNormalFont, "MS Sans Serif", -11, clBtnText);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/rtl/ansi_chars.h"
 #include "platform/rtl/format_settings.h"
 
 namespace {
@@ -243,6 +244,25 @@ TLegendLayout LayoutLegend(const std::vector<std::string>& labels, const std::ve
     legend.Lines.push_back(
         TLegendLine{-1, otherText + " (" + std::to_string(entries - shown) + ")", percent(shown, entries)});
   return legend;
+}
+
+std::string ShortenLegendLabel(const std::string& label, int maxWidth,
+                               const std::function<int(const std::string&)>& width) {
+  if (width(label) <= maxWidth) return label;
+  size_t split = label.size();
+  if (AnsiEndsWith(label, ')')) {
+    const size_t open = AnsiFindLastOf(label, "(");
+    if (open != std::string::npos) split = open > 0 && label[open - 1] == ' ' ? open - 1 : open;
+  }
+  const std::string name = label.substr(0, split);
+  const std::string value = label.substr(split);
+  const size_t count = AnsiCharCount(name);
+  std::string shortened = label;
+  for (size_t dropped = 1; dropped <= count; ++dropped) {
+    shortened = AnsiDropLastChars(name, dropped) + "..." + value;
+    if (width(shortened) <= maxWidth) break;
+  }
+  return shortened;
 }
 
 TColor PaletteColor(int index) {

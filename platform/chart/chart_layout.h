@@ -137,6 +137,11 @@ TLegendLayout LayoutLegend(const std::vector<std::string>& labels, const std::ve
                            int fontHeight, const std::function<int(int fontHeight)>& rowHeight,
                            const std::string& otherText);
 
+// A legend label cut to maxWidth as width measures it. A value written in brackets at its end
+// ("Editor (03:00:00)") stays whole: the name before it gives way, by whole characters, and
+// ends in "..."; a label without one is shortened at its end.
+std::string ShortenLegendLabel(const std::string& label, int maxWidth, const std::function<int(const std::string&)>& width);
+
 // The colour of the index-th point that asked for an automatic colour.
 TColor PaletteColor(int index);
 // A darker shade of colour, for the sides of tilted pies and 3D bars.

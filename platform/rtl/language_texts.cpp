@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 struct Registry {
   std::mutex lock;
   unsigned codePage = 0;
-  std::set<std::string> texts;
+  std::set<std::string, std::less<>> texts;
   std::vector<std::string> formatHeads;
 };
 
@@ -83,5 +84,13 @@ unsigned LanguageTextCodePage(const std::string& text) {
   if (registry.texts.count(text) != 0) return registry.codePage;
   for (const std::string& head : registry.formatHeads)
     if (text.compare(0, head.size(), head) == 0) return registry.codePage;
+  // A text made at run time around a language text ("Total: 3 h", "Print preview - Title")
+  // is in the language's code page too: it begins with one, ended by ':' or a space, or ends
+  // with one that follows a space.
+  const std::string_view whole(text);
+  for (size_t i = 1; i < whole.size(); ++i) {
+    if ((whole[i] == ':' || whole[i] == ' ') && registry.texts.count(whole.substr(0, i)) != 0) return registry.codePage;
+    if (whole[i - 1] == ' ' && registry.texts.count(whole.substr(i)) != 0) return registry.codePage;
+  }
   return 0;
 }

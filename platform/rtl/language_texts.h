@@ -19,6 +19,7 @@ void BeginLanguageTexts(unsigned codePage);
 // hint ("short|long") and, for a format, what precedes its first '%' as the start of every
 // text made from it. A text of plain ASCII reads the same in every code page and is left out.
 void AddLanguageText(const std::string& text);
-// The code page of text when it is a language text (or starts with a named format's start),
+// The code page of text when it is a language text (or starts with a named format's start,
+// or begins with a language text ended by ':' or a space, or ends with one after a space),
 // else 0.
 unsigned LanguageTextCodePage(const std::string& text);

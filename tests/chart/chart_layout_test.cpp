@@ -7,6 +7,7 @@
 
 #include "platform/chart/chart_layout.h"
 #include "platform/rtl/format_settings.h"
+#include "tests/support/code_page_932.h"
 
 namespace {
 
@@ -238,6 +239,25 @@ TEST_F(ChartLayoutTest, EveryLegendEntryKeepsALineInASmallerFontOrSummedUp) {
   }
   // Without values, no percentages.
   EXPECT_EQ("", LayoutLegend({"Series1"}, {}, 100, 11, scaling, "Other").Lines.at(0).Percent);
+}
+
+TEST(LegendLabel, ALongNameGivesWayToItsBracketedValueByWholeCharacters) {
+  const auto bytes = [](const std::string& text) { return static_cast<int>(text.size()); };  // a pixel a byte
+  struct Case {
+    const char* label;
+    int width;
+    const char* shown;
+  } cases[] = {
+      {"Editor (03:00:00)", 17, "Editor (03:00:00)"},
+      {"A long description (03:00:00)", 22, "A long d... (03:00:00)"},
+      {"A long description (03:00:00)", 14, "... (03:00:00)"},
+      {"A long description", 10, "A long ..."},
+      {"(03:00:00)", 5, "(03:00:00)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shown, ShortenLegendLabel(c.label, c.width, bytes)) << c.label;
+  // A double-byte character is dropped whole, never half of it.
+  CodePage932Scope japanese;
+  EXPECT_EQ("ab... (1:00)", ShortenLegendLabel("ab\x82\xA0\x82\xA2\x82\xA4 (1:00)", 13, bytes));
 }
 
 }  // namespace

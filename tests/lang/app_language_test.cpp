@@ -287,6 +287,11 @@ TEST_F(AppLanguageTest, TheCurrentFilesTextsAreNamedWithItsCharsetsCodePage) {
     EXPECT_EQ(LanguageTextCodePage(format.substr(0, 6) + "42 h"), c.codePage) << name;
     EXPECT_EQ(LanguageTextCodePage(hint.substr(0, hint.find('|'))), c.codePage) << name;
     EXPECT_EQ(LanguageTextCodePage(lines.substr(lines.find('\n') + 1)), c.codePage) << name;
+    // Texts made at run time that begin or end with one, a word apart: "Total: 3 h",
+    // "Print preview - Title".
+    EXPECT_EQ(LanguageTextCodePage(cyrillic + ": 3 " + cyrillic), c.codePage) << name;
+    EXPECT_EQ(LanguageTextCodePage("Print preview - " + cyrillic), c.codePage) << name;
+    EXPECT_EQ(LanguageTextCodePage(cyrillic + "\xE9"), 0u) << name;
     // Plain ASCII reads alike in every code page; other bytes are the system's.
     EXPECT_EQ(LanguageTextCodePage("Plain"), 0u) << name;
     EXPECT_EQ(LanguageTextCodePage("\xE9t\xE9"), 0u) << name;

@@ -39,23 +39,42 @@ void PlainText(TCanvas* canvas, int x, int y, const std::string& text) {
   canvas->TextOut(x, y, text);
 }
 
-// Text written upwards, centred on (x, cy) vertically, left edge at x.
-void UpwardText(TCanvas* canvas, int x, int cy, const std::string& text) {
-  const int width = canvas->TextWidth(text);
+// Whether font, selected into dc, is an outline font (only those can be turned).
+bool IsOutlineFont(HDC dc, HFONT font) {
+  ScopedSelectObject select(dc, font);
+  TEXTMETRICA metrics{};
+  return GetTextMetricsA(dc, &metrics) && (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+}
+
+// Text written upwards, centred on (x, cy) vertically, its top (which faces left) at x.
+// Answers the width the turned text takes. Windows turns outline fonts only: a bitmap face
+// (the usual one of a chart) would be written level across the plot, so it gives way to a
+// scalable face of the same size.
+int UpwardText(TCanvas* canvas, int x, int cy, const std::string& text) {
   LOGFONTA font{};
   GetObjectA(canvas->Font()->Handle(), sizeof font, &font);
   font.lfEscapement = font.lfOrientation = 900;
-  UniqueFont upward(CreateFontIndirectA(&font));
+  font.lfOutPrecision = OUT_TT_ONLY_PRECIS;
   HDC dc = canvas->Handle();
+  UniqueFont upward(CreateFontIndirectA(&font));
+  if (!IsOutlineFont(dc, upward.get())) {
+    lstrcpynA(font.lfFaceName, "Tahoma", LF_FACESIZE);
+    upward.reset(CreateFontIndirectA(&font));
+  }
   const int saved = SaveDC(dc);
+  TEXTMETRICA metrics{};
   {
     ScopedSelectObject select(dc, upward.get());
+    GetTextMetricsA(dc, &metrics);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &extent);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorToRGB(canvas->Font()->Color()));
     SetTextAlign(dc, TA_LEFT | TA_TOP);
-    TextOutA(dc, x, cy + width / 2, text.data(), static_cast<int>(text.size()));
+    TextOutA(dc, x, cy + extent.cx / 2, text.data(), static_cast<int>(text.size()));
   }
   RestoreDC(dc, saved);
+  return metrics.tmHeight;
 }
 
 void DrawBevel(HDC dc, RECT& rect, TBevelCut cut, bool outer) {
@@ -308,8 +327,7 @@ void TPlotChart::DrawBars(TCanvas* canvas, RECT area, bool remember) {
     int labelWidth = 0;
     for (double t : scale.Ticks()) labelWidth = std::max(labelWidth, canvas->TextWidth(tickText(t)));
     if (!leftAxis_->Title().empty()) {
-      UpwardText(canvas, area.left, (area.top + area.bottom) / 2, leftAxis_->Title());
-      plot.left += lineHeight + 4;
+      plot.left += UpwardText(canvas, area.left, (area.top + area.bottom) / 2, leftAxis_->Title()) + 4;
     }
     plot.left += labelWidth + kTickLength + 3;
     plot.top += lineHeight / 2;
@@ -537,12 +555,15 @@ int TPlotChart::DrawLegend(TCanvas* canvas, const RECT& area) {
       SetFill(canvas, ColorToRGB(colors[line.Index]), true);
       canvas->Rectangle(frame.left + 4, y + 2, frame.left + 4 + box, y + 2 + box);
     }
-    // Clip each row to the box: a long label must not run into the percentage.
+    // A label too long for its row gives way before the percentage; what is left is clipped
+    // to the row all the same.
     const int textLeft = frame.left + 4 + box + 4;
     const int percentLeft = frame.right - 4 - canvas->TextWidth(line.Percent);
     canvas->Brush()->SetStyle(bsClear);
     RECT labelRect{textLeft, y, line.Percent.empty() ? frame.right - 2 : percentLeft - 6, y + rowHeight};
-    canvas->TextRect(labelRect, textLeft, y + 1, line.Label);
+    const std::string label = ShortenLegendLabel(line.Label, labelRect.right - labelRect.left,
+                                                 [canvas](const std::string& text) { return canvas->TextWidth(text); });
+    canvas->TextRect(labelRect, textLeft, y + 1, label);
     if (!line.Percent.empty()) PlainText(canvas, percentLeft, y + 1, line.Percent);
   }
   return width + legend_->ShadowSize() + 6;

@@ -37,8 +37,10 @@ int CaptionWidth(TFont* font, const std::string& caption) {
   WindowDc screen = WindowDc::ForClient(nullptr);
   if (!screen) return 0;
   ScopedSelectObject selected(screen.get(), font->Handle());
+  // Measured as the control shows it: a language's text goes to the window in UTF-16.
+  const std::wstring shown = ShownText(caption);
   RECT rect{0, 0, 0, 0};
-  DrawTextA(screen.get(), caption.c_str(), static_cast<int>(caption.size()), &rect, DT_CALCRECT | DT_SINGLELINE);
+  DrawTextW(screen.get(), shown.c_str(), static_cast<int>(shown.size()), &rect, DT_CALCRECT | DT_SINGLELINE);
   return rect.right - rect.left;
 }
 

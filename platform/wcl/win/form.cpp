@@ -170,6 +170,24 @@ void TCustomForm::ScaleToScreen() {
   pixelsPerInch_ = Screen->PixelsPerInch();
 }
 
+void TCustomForm::FitWorkArea() {
+  RECT work{};
+  if (Parent() != nullptr || windowState_ != wsNormal || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return;
+  const int roomWidth = work.right - work.left - (Width() - ClientWidth());
+  const int roomHeight = work.bottom - work.top - (Height() - ClientHeight());
+  if (roomWidth <= 0 || roomHeight <= 0 || ClientWidth() <= 0 || ClientHeight() <= 0) return;
+  if (ClientWidth() > roomWidth || ClientHeight() > roomHeight) {
+    // By the smaller of the two shares, so that both fit.
+    if (static_cast<long long>(roomWidth) * ClientHeight() <= static_cast<long long>(roomHeight) * ClientWidth())
+      ScaleBy(roomWidth, ClientWidth());
+    else
+      ScaleBy(roomHeight, ClientHeight());
+  }
+  const int left = std::max<int>(work.left, std::min<int>(Left(), work.right - Width()));
+  const int top = std::max<int>(work.top, std::min<int>(Top(), work.bottom - Height()));
+  SetBounds(left, top, Width(), Height());
+}
+
 void TCustomForm::ChangeScale(int m, int d) {
   scaleM_ *= m;
   scaleD_ *= d;
@@ -291,6 +309,7 @@ void TCustomForm::SetVisible(bool value) {
       if (OnShow) OnShow(this);
     }
     Handle();
+    FitWorkArea();
     if (position_ == poScreenCenter && Screen != nullptr)
       SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
     ShowWindow(Handle(), windowState_ == wsMinimized   ? SW_SHOWMINIMIZED

@@ -157,6 +157,9 @@ public:
   // at its final size (the translation, whose font sizes are points at the screen's
   // resolution and must not be scaled once more).
   void ScaleToScreen();
+  // Keeps the whole window on the screen: one larger than the work area is made smaller as a
+  // whole (as at a lower resolution), one reaching past it is moved inside.
+  void FitWorkArea();
 
 protected:
   // The end of a form constructor, after LoadedAll: runs OnCreate. An error in it is shown

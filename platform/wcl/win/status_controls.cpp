@@ -137,11 +137,16 @@ void TStatusBar::UpdatePanels(TStatusPanel* panel) {
     ShowPanelText(panel->Index());
     return;
   }
-  // The right edges of the parts; the last part reaches the end of the bar.
+  // The right edges of the parts; the last part reaches the end of the bar. That end is
+  // given as the bar's width, not as "to the end": the bar does not follow its own size
+  // (it is placed by its parent), and parts given again unchanged are not laid out again.
   const int count = panels_->Count();
+  RECT client{};
+  GetClientRect(Handle(), &client);
   std::vector<int> edges(static_cast<size_t>(std::max(count, 1)), -1);
   int edge = 0;
   for (int i = 0; i + 1 < count; ++i) edges[static_cast<size_t>(i)] = edge += panels_->Items(i)->Width();
+  if (count > 0) edges.back() = std::max<int>(edge, client.right);
   SendMessageA(Handle(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
   if (count == 0) ShowPartText(Handle(), 0, "");
   for (int i = 0; i < count; ++i) ShowPanelText(i);
@@ -198,6 +203,11 @@ void TProgressBar::CreateWnd() {
   SendMessageA(window, PBM_SETRANGE32, static_cast<WPARAM>(min_), static_cast<LPARAM>(max_));
   SendMessageA(window, PBM_SETSTEP, static_cast<WPARAM>(step_), 0);
   SendMessageA(window, PBM_SETPOS, static_cast<WPARAM>(position_), 0);
+}
+
+void TStatusBar::Resize() {
+  TWinControl::Resize();
+  UpdatePanels(nullptr);
 }
 
 void TStatusBar::ChangeScale(int m, int d) {

@@ -71,6 +71,8 @@ protected:
   void CreateWnd() override;
   // The panels' widths scale with the bar.
   void ChangeScale(int m, int d) override;
+  // The last panel reaches the end of the bar however wide the bar becomes.
+  void Resize() override;
 
 private:
   friend class TStatusPanels;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/wcl/win/built_in_texts.h"
 #include "platform/wcl/win/messages.h"
 
 const EnumInfo AlignmentEnum{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
@@ -23,13 +24,18 @@ UINT AlignmentFlag(TAlignment alignment) {
   }
 }
 
-// Text drawn (or, with DT_CALCRECT, measured) with DrawTextA in a font and colour, on a
-// clear background.
+// Text drawn (or, with DT_CALCRECT, measured) in a font and colour, on a clear background.
+// A language's text is drawn from its own code page, whatever the font's character set.
 void DrawTextIn(HDC dc, TFont* font, TColor color, const std::string& text, RECT& rect, UINT flags) {
   ScopedSelectObject selected(dc, font->Handle());
   SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(color)));
   const int oldMode = SetBkMode(dc, TRANSPARENT);
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags);
+  if (HasOwnCodePage(text)) {
+    const std::wstring shown = ShownText(text);
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &rect, flags);
+  } else {
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, flags);
+  }
   SetBkMode(dc, oldMode);
 }
 

@@ -1,11 +1,14 @@
 #include "app/win/main_form.h"
 
+#include "app/collector/base_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/active_task_rules.h"
@@ -114,6 +117,31 @@ protected:
     Make();
   }
   std::string Panel(TStatusBar* bar, int index) { return bar->Panels()->Items(index)->Text(); }
+  // Chooses the language file name.lng from the menu.
+  void ChooseLanguage(const std::string& name) {
+    for (int i = 0; i < main->mnLanguages->Count(); ++i)
+      if (main->mnLanguages->Items(i)->Caption() == name) main->mnLanguages->Items(i)->Click();
+    EXPECT_EQ(main->edLang->Text(), name);
+  }
+  // Writes the language file name.lng beside the program with the options dialog's texts
+  // (key, bytes) in charset, makes the windows and chooses that language; answers the file.
+  std::string ChooseOptionsLanguage(const std::string& name, BYTE charset,
+                                    const std::vector<std::pair<const char*, const char*>>& texts) {
+    const std::string lang = ExtractFilePath(app_->ExeName()) + name + ".lng";
+    {
+      TLingroveLangFileEdit file(lang);
+      file.SetFontCharset(charset);
+      uint16_t ident = 200;
+      for (const auto& text : texts) file.AddKeyedString(ident++, "formOptions", text.first, 0, text.second);
+      file.Save();
+    }
+    LangFinalize();
+    Make();
+    ChooseLanguage(name);
+    options->Show();
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(options->Handle()) != FALSE; }));
+    return lang;
+  }
 
   std::string folder;
   TformHourlark* main = nullptr;
@@ -620,11 +648,83 @@ TEST_F(MainFormTest, ChosenLanguageTranslatesAndComesBack) {
   DeleteFileA(lang.c_str());
 }
 
+// The width of text as window draws it: in the font the window itself uses.
+int DrawnWidth(HWND window, const std::wstring& text) {
+  const WindowDc screen = WindowDc::ForClient(nullptr);
+  ScopedSelectObject font(screen.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  SIZE drawn{};
+  GetTextExtentPoint32W(screen.get(), text.c_str(), static_cast<int>(text.size()), &drawn);
+  return drawn.cx;
+}
+
+// Hidden and started again, time after time, the main window opens where it was left, in a
+// language whose Start needs a wider window too; a window flush right stays flush right.
+TEST_F(MainFormTest, TheMainWindowOpensWhereItWasLeft) {
+  const std::string lang = ExtractFilePath(app_->ExeName()) + "Widish.lng";
+  {
+    TLingroveLangFileEdit file(lang);
+    file.AddString(28, "Start the clock now", 0);
+    file.Save();
+  }
+  LangFinalize();
+  Make();
+  ChooseLanguage("Widish");
+  main->Show();
+  ASSERT_GT(main->ClientWidth(), main->ScaleValue(132)) << "the caption widens the window";
+  for (const int left : {300, 1024 - main->Width()}) {
+    main->SetBounds(left, 200, main->Width(), main->Height());
+    const RECT placed = main->BoundsRect();
+    for (int start = 1; start <= 2; ++start) {
+      main->mnHideClick(main);
+      Restart();  // placed from the store, then fitted to its texts at the first activation
+      const RECT opened = main->BoundsRect();
+      EXPECT_TRUE(EqualRect(&placed, &opened)) << "start " << start << " left " << left << ": " << opened.left;
+    }
+  }
+  main = nullptr;
+  options = nullptr;
+  app_.reset();
+  LangFinalize();
+  DeleteFileA(lang.c_str());
+}
+
+// The status texts of both services ("No countdown" and the tracking state) fit their
+// panels, as drawn in the bar's font, at the screen's resolution.
+TEST_F(MainFormTest, ScreenScalingStatusTextsAreWhole) {
+  const std::string lang = ExtractFilePath(app_->ExeName()) + "Basish.lng";
+  {
+    TLingroveLangFileEdit file(lang);
+    for (const TLangMessageText& text : BaseMessageTexts()) file.AddString(text.Ident, text.Text, 0);
+    file.Save();
+  }
+  LangFinalize();
+  Make();
+  ChooseLanguage("Basish");
+  main->Show();
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(main->Handle()) != FALSE; }));
+  for (auto [service, bar, panel] : {std::tuple{main->mnServiceHourlark, main->StatusBar1, 0},
+                                     std::tuple{main->mnServiceCountDown, main->StatusBar2, 1}}) {
+    service->Click();
+    wchar_t text[128] = {};
+    SendMessageW(bar->Handle(), SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(text));
+    const std::wstring shown = std::wstring(text).substr(std::wstring(text).find_first_not_of(L'\t'));
+    ASSERT_FALSE(shown.empty()) << bar->Name();
+    RECT room{};
+    SendMessageW(bar->Handle(), SB_GETRECT, panel, reinterpret_cast<LPARAM>(&room));
+    EXPECT_LE(DrawnWidth(bar->Handle(), shown) + 6, room.right - room.left)
+        << bar->Name() << " " << std::string(shown.begin(), shown.end());
+  }
+  main = nullptr;
+  options = nullptr;
+  app_.reset();
+  LangFinalize();
+  DeleteFileA(lang.c_str());
+}
+
 // A Cyrillic language file chosen on a Western system: the options dialog's buttons, check
 // boxes, page list and status bar hold its letters, not the system code page's guess at them.
 TEST_F(MainFormTest, ACyrillicLanguageShowsItsOwnLettersOnAnotherSystem) {
   if (GetACP() == 1251) GTEST_SKIP() << "the system's own code page is the language's";
-  const std::string lang = ExtractFilePath(app_->ExeName()) + "Cyrillish.lng";
   struct Text {
     const char* key;
     const char* bytes;
@@ -633,20 +733,8 @@ TEST_F(MainFormTest, ACyrillicLanguageShowsItsOwnLettersOnAnotherSystem) {
   const Text ok{"btOK.Caption", "\xCE\xCA", L"\x041E\x041A"};
   const Text start{"cbAutoStart.Caption", "\xC7\xE0\xEF\xF3\xF1\xEA", L"\x0417\x0430\x043F\x0443\x0441\x043A"};
   const Text page{"ListView.Items.Item0.Caption", "\xCE\xE1\xF9\xE8\xE5", L"\x041E\x0431\x0449\x0438\x0435"};
-  {
-    TLingroveLangFileEdit file(lang);
-    file.SetFontCharset(RUSSIAN_CHARSET);
-    uint16_t ident = 200;
-    for (const Text& text : {ok, start, page}) file.AddKeyedString(ident++, "formOptions", text.key, 0, text.bytes);
-    file.Save();
-  }
-  LangFinalize();
-  Make();
-  for (int i = 0; i < main->mnLanguages->Count(); ++i)
-    if (main->mnLanguages->Items(i)->Caption() == "Cyrillish") main->mnLanguages->Items(i)->Click();
-  ASSERT_EQ(main->edLang->Text(), "Cyrillish");
-  options->Show();
-  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(options->Handle()) != FALSE; }));
+  const std::string lang = ChooseOptionsLanguage(
+      "Cyrillish", RUSSIAN_CHARSET, {{ok.key, ok.bytes}, {start.key, start.bytes}, {page.key, page.bytes}});
   options->ListView->SetSelected(options->ListView->Items()->Items(0));
   real_input::SettlePainted();
 
@@ -670,6 +758,35 @@ TEST_F(MainFormTest, ACyrillicLanguageShowsItsOwnLettersOnAnotherSystem) {
   EXPECT_EQ(options->btOK->Caption(), ok.bytes);
   EXPECT_EQ(options->cbAutoStart->Caption(), start.bytes);
   EXPECT_TRUE(window_test::Screenshot("cyrillic-options.png"));
+  main = nullptr;
+  options = nullptr;
+  app_.reset();
+  LangFinalize();
+  DeleteFileA(lang.c_str());
+}
+
+// A Greek language file on a Western system: each button's caption, as the button draws it
+// (UTF-16, in its own font), fits inside the button, the buttons beside the group list and
+// the language library's line included.
+TEST_F(MainFormTest, ScreenScalingGreekButtonCaptionsAreWhole) {
+  if (GetACP() == 1253) GTEST_SKIP() << "the system's own code page is the language's";
+  const std::string lang = ChooseOptionsLanguage(
+      "Greekish", GREEK_CHARSET,
+      {{"btEditGroupList.Caption", "\xC5\xF0\xE5\xEE\xE5\xF1\xE3\xE1\xF3\xDF\xE1"},
+       {"btLingroveInfo.Caption", "\xD0\xEB\xE7\xF1\xEF\xF6\xEF\xF1\xDF\xE5\xF2"},
+       {"btApply.Caption", "\xC5\xF6\xE1\xF1\xEC\xEF\xE3\xDE"},
+       {"btCancel.Caption", "\xA2\xEA\xF5\xF1\xEF"}});
+  for (TButton* button : {options->btOK, options->btCancel, options->btApply, options->btEditGroupList,
+                          options->btLingroveInfo}) {
+    RECT client{};
+    GetClientRect(button->Handle(), &client);
+    EXPECT_LE(DrawnWidth(button->Handle(), HeldWindowText(button->Handle())) + 8, client.right) << button->Name();
+  }
+  // The group list still stands left of its button.
+  EXPECT_LE(options->lvGroupList->Left() + options->lvGroupList->Width(), options->btEditGroupList->Left());
+  options->ListView->SetSelected(options->ListView->Items()->Items(2));
+  real_input::SettlePainted();
+  EXPECT_TRUE(window_test::Screenshot("greek-options.png"));
   main = nullptr;
   options = nullptr;
   app_.reset();

@@ -28,6 +28,7 @@
 #include "platform/wcl/win/timer.h"
 #include "tests/app/statistics_fixture.h"
 #include "tests/app/win/caption_pixels.h"
+#include "tests/chart/win/drawn_texts.h"
 #include "tests/support/real_input.h"
 #include "app/win/statistic_pages.h"
 #include "app/win/wait_form.h"
@@ -427,6 +428,37 @@ TEST_F(StatisticFormTest, OpenedAfterASwitchToRightToLeftItShowsItsOwnCaption) {
   Close();
   LangFinalize();
   DeleteFileA(file.c_str());
+}
+
+// After a language switch the totals the window writes itself read in the new language, in
+// its own script whatever the system's code page: first Greek, then Cyrillic.
+TEST_F(StatisticFormTest, TotalsFollowALanguageSwitchInTheirOwnScript) {
+  struct Language {
+    const char* name;
+    BYTE charset;
+    const char* total;  // text 148 in the language's code page
+    const wchar_t* shown;
+  } languages[] = {{"Greekstat", GREEK_CHARSET, "\xD3\xFD\xED\xEF\xEB\xEF", L"\x03A3\x03CD\x03BD\x03BF\x03BB\x03BF: "},
+                   {"Cyrilstat", RUSSIAN_CHARSET, "\xC8\xF2\xEE\xE3\xEE", L"\x0418\x0442\x043E\x0433\x043E: "}};
+  const std::string dir = ExtractFilePath(app_->ExeName());
+  for (const Language& language : languages) {
+    TLingroveLangFileEdit file(dir + language.name + ".lng");
+    file.SetFontCharset(language.charset);
+    file.AddString(148, language.total, 0);
+    file.Save();
+  }
+  Open();
+  for (const Language& language : languages) {
+    SetLanguage(language.name);
+    TLabel* total = form->lTotal;
+    const auto drawn = DrawnTextsOnDc(total->Width(), total->Height(),
+                                      [&](HDC dc) { total->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0); });
+    ASSERT_EQ(1u, drawn.size()) << language.name;
+    EXPECT_EQ(0u, drawn[0].text.find(language.shown)) << language.name;
+  }
+  Close();
+  LangFinalize();
+  for (const Language& language : languages) DeleteFileA((dir + language.name + ".lng").c_str());
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "app/win/statistic_form.h"
 #include "app/win/wait_form.h"
 #include "kit/win/combo_tree_view.h"
+#include "kit/win/kit_draw_grid.h"
 #include "platform/chart/win/plot_chart.h"
 #include "platform/report/win/report_render.h"
 #include "platform/wcl/win/bitmap.h"
@@ -22,6 +23,7 @@
 #include "platform/wcl/win/registry.h"
 #include "platform/wcl/win/timer.h"
 #include "tests/app/statistics_fixture.h"
+#include "tests/chart/win/drawn_texts.h"
 #include "tests/app/win/window_test_steps.h"
 #include "tests/wcl/win/app_fixture.h"
 
@@ -127,6 +129,31 @@ private:
 };
 
 }  // namespace
+
+// ---- Week table -----------------------------------------------------------------------------------
+
+// The day numbers grow with the screen's resolution as every other text does (a bitmap face
+// keeps its few small sizes whatever height is asked of it).
+TEST_F(StatisticPagesTest, ScreenScalingDayNumbersGrowWithTheResolution) {
+  Open();
+  int found = 0;
+  for (int col = 0; col < 7; ++col) {
+    const std::string cell = form->sgData->Cells(col, 0);
+    const std::string day = cell.substr(0, cell.find('\t'));
+    if (day.empty()) continue;
+    const RECT rect = form->KitDrawGrid->CellRect(col, 0);
+    const auto texts = DrawnTextsOnDc(rect.right, rect.bottom, [&](HDC dc) {
+      CanvasOnDc on(form->KitDrawGrid->Canvas(), dc);
+      form->KitDrawGridDrawCell(form->KitDrawGrid, col, 0, rect, TGridDrawState{});
+    });
+    const TDrawnText* number = FindDrawn(texts, std::wstring(day.begin(), day.end()));
+    ASSERT_NE(nullptr, number) << day;
+    const TEXTMETRICW font = RealisedFont(number->font);
+    EXPECT_GE(font.tmHeight - font.tmInternalLeading, MulDiv(8, Screen->PixelsPerInch(), 96)) << day;
+    ++found;
+  }
+  EXPECT_GT(found, 0);
+}
 
 // ---- Graph page ---------------------------------------------------------------------------------
 

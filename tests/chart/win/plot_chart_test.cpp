@@ -10,6 +10,7 @@
 #include "platform/wcl/win/bitmap.h"
 #include "platform/wcl/win/form.h"
 #include "platform/wcl/win/screen.h"
+#include "tests/chart/win/drawn_texts.h"
 #include "tests/app/win/window_test_steps.h"
 #include "tests/support/real_input.h"
 #include "tests/wcl/win/app_fixture.h"
@@ -241,6 +242,52 @@ TEST_F(PlotChartTest, EveryPieSliceKeepsItsLegendLineWhenTheyAreMany) {
         n += PixelAt(shot.get(), x, y) == colour(i);
     EXPECT_GT(n, 10) << "the legend line of program " << i + 1;
   }
+}
+
+// The axis title reads upwards in a font that turns, beside the tick labels and not over
+// them, whole within the chart.
+TEST_F(PlotChartTest, TheAxisTitleIsWrittenUpwardsBesideTheTickLabels) {
+  TPlotChart* chart = DayChart();
+  const auto texts = DrawnTexts(chart->Width(), chart->Height(),
+                                [&](TCanvas* c) { chart->Draw(c, RECT{0, 0, chart->Width(), chart->Height()}); });
+  const TDrawnText* title = FindDrawn(texts, L"Time (hours)");
+  ASSERT_NE(nullptr, title);
+  EXPECT_EQ(900, title->font.lfEscapement);
+  const TEXTMETRICW realised = RealisedFont(title->font);
+  EXPECT_NE(0, realised.tmPitchAndFamily & TMPF_TRUETYPE) << "a bitmap font is written level";
+  EXPECT_GE(title->bounds.top, 0);
+  EXPECT_LE(title->bounds.bottom, chart->Height());
+  int labels = 0;
+  for (const TDrawnText& t : texts) {
+    if (&t == title || t.at.y > chart->Height() - 30) continue;  // the day names below the plot
+    ++labels;
+    EXPECT_GE(t.at.x, title->at.x + realised.tmHeight) << "over the tick label " << std::string(t.text.begin(), t.text.end());
+  }
+  EXPECT_GT(labels, 2);
+}
+
+// A description too long for the legend is shortened with "..."; the time after it and the
+// share stay whole.
+TEST_F(PlotChartTest, ALongDescriptionIsShortenedInTheLegendKeepingItsTime) {
+  TPlotChart* chart = PieChart();
+  pie->Clear();
+  const std::string longName = "A very long description of a window title that goes on and on";
+  pie->Add(3.0 / 24, longName + " (03:00:00)");
+  pie->Add(1.0 / 24, "Mail (01:00:00)");
+  const auto texts = DrawnTexts(chart->Width(), chart->Height(),
+                                [&](TCanvas* c) { chart->Draw(c, RECT{0, 0, chart->Width(), chart->Height()}); });
+  const TDrawnText *label = nullptr, *share = nullptr;
+  for (const TDrawnText& t : texts) {
+    if (t.text.rfind(L"A very", 0) == 0) label = &t;
+    if (t.text.rfind(L"75", 0) == 0 && t.text.back() == L'%') share = &t;
+  }
+  ASSERT_NE(nullptr, label);
+  ASSERT_NE(nullptr, share);
+  const std::string text(label->text.begin(), label->text.end());
+  EXPECT_NE(std::string::npos, text.find("... (03:00:00)")) << text;
+  EXPECT_LE(label->bounds.right, share->bounds.left) << text;
+  EXPECT_LE(share->bounds.right, chart->Width());
+  EXPECT_NE(nullptr, FindDrawn(texts, L"Mail (01:00:00)"));
 }
 
 TEST_F(PlotChartTest, BitmapExportHasTheChartSizeAndPicture) {

@@ -633,8 +633,20 @@ TEST_F(ControlsTest, StatusBarShowsItsPanelsOrOneSimpleText) {
   HWND window = bar->Handle();
   int edges[4] = {};
   ASSERT_EQ(SendMessageA(window, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 2);
+  // The last part reaches the end of the bar, and follows it when the bar grows.
+  auto barEnd = [window] {
+    RECT client{};
+    GetClientRect(window, &client);
+    return static_cast<int>(client.right);
+  };
   EXPECT_EQ(edges[0], 70);
-  EXPECT_EQ(edges[1], -1);
+  EXPECT_EQ(edges[1], barEnd());
+  bar->SetWidth(bar->Width() + 40);
+  SendMessageA(window, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges));
+  EXPECT_EQ(edges[1], barEnd());
+  RECT last{};
+  SendMessageA(window, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&last));
+  EXPECT_GE(last.right, barEnd() - 2);
   EXPECT_EQ(ListText(window, SB_GETTEXTA, 0), "\t00:10:00");
   EXPECT_EQ(ListText(window, SB_GETTEXTA, 1), "tea");
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/wcl/win/form.h"
 #include "platform/wcl/win/menus.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/properties.h"
 #include "platform/wcl/win/screen.h"
+#include "platform/wcl/win/std_controls.h"
 #include "platform/wcl/win/timer.h"
 #include "tests/wcl/win/app_fixture.h"
 #include "tests/wcl/win/test_controls.h"
@@ -308,6 +311,40 @@ TEST_F(FormTest, ClientSizeAndPositionHoldWithAndWithoutAWindow) {
   EXPECT_EQ(r.left, 400);
   EXPECT_EQ(r.top, 350);
   SetScreenSizeEdge(previous);
+}
+
+// A window is never shown past the work area: one too large for it is made smaller as a
+// whole (its controls and their fonts with it), one reaching past its edge is moved inside.
+TEST_F(FormTest, AShownWindowFitsTheWorkArea) {
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+  struct Case {
+    const char* name;
+    RECT bounds;
+  } cases[] = {{"wider", {work.left - 40, work.top, work.left - 40 + workWidth * 2, work.top + workHeight / 2}},
+               {"taller", {work.left, work.top, work.left + workWidth / 2, work.top + workHeight * 3 / 2}},
+               {"past the corner", {work.right - 100, work.bottom - 50, work.right + 100, work.bottom + 50}}};
+  for (const Case& c : cases) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsDialog);
+    form.SetBounds(c.bounds.left, c.bounds.top, c.bounds.right - c.bounds.left, c.bounds.bottom - c.bounds.top);
+    auto* button = new TButton(&form);
+    button->SetParent(&form);
+    button->SetBounds(0, 0, form.ClientWidth(), 40);
+    const int fontHeight = form.Font()->Height();
+    form.Show();
+    RECT shown{};
+    GetWindowRect(form.Handle(), &shown);
+    EXPECT_GE(shown.left, work.left) << c.name;
+    EXPECT_GE(shown.top, work.top) << c.name;
+    EXPECT_LE(shown.right, work.right) << c.name;
+    EXPECT_LE(shown.bottom, work.bottom) << c.name;
+    EXPECT_LE(button->Width(), form.ClientWidth()) << c.name << ": the controls shrink with the window";
+    if (shown.right - shown.left < c.bounds.right - c.bounds.left - 2) {
+      EXPECT_LT(std::abs(form.Font()->Height()), std::abs(fontHeight)) << c.name;
+    }
+  }
 }
 
 TEST_F(FormTest, PublishedPropertiesGoThroughTheSetters) {
