@@ -517,7 +517,7 @@ void TformHourlark::LanguageItemClick(TObject* sender) {
 
 void TformHourlark::CheckReminders() {
   if (options_ == nullptr || FormMessage == nullptr) return;
-  RunReminders(*options_, *FormMessage, engine_->DayTotal(), LangText(25));
+  RunReminders(*options_, Settings().Reminders, *FormMessage, engine_->DayTotal(), LangText(25));
 }
 
 // ---- Start-up ---------------------------------------------------------------------------
@@ -718,12 +718,17 @@ void TformHourlark::FormCloseQuery(TObject*, bool& canClose) {
   canClose = true;
 }
 
-// ---- Options read from the options dialog ------------------------------------------------
+// ---- Settings the options dialog published ------------------------------------------------
 
-int TformHourlark::SavePeriodMinutes() { return options_ != nullptr ? options_->edSaveTime->Value() : 5; }
-bool TformHourlark::AutoHide() const { return options_ == nullptr || options_->cbAutoHide->Checked(); }
-bool TformHourlark::AutoStartTimer() const { return options_ != nullptr && options_->cbAutoStartTimer->Checked(); }
-bool TformHourlark::AnimatedIcon() const { return options_ == nullptr || options_->cbAnimatedIcon->Checked(); }
+const TrackerSettings& TformHourlark::Settings() const {
+  static const TrackerSettings defaults;
+  return context_ != nullptr ? context_->Settings : defaults;
+}
+
+int TformHourlark::SavePeriodMinutes() { return Settings().SavePeriodMinutes; }
+bool TformHourlark::AutoHide() const { return Settings().AutoHide; }
+bool TformHourlark::AutoStartTimer() const { return Settings().AutoStartTimer; }
+bool TformHourlark::AnimatedIcon() const { return Settings().AnimatedIcon; }
 
 // ---- Tracking ---------------------------------------------------------------------------
 
@@ -743,7 +748,7 @@ void TformHourlark::TrackingStarted() {
 
 void TformHourlark::ScreenSaverStopsTracking() {
   // Through the dialog's sound routine, so a quoted name plays and its Stop buttons stop it.
-  if (options_ != nullptr) options_->PlaySoundFile(options_->edPlayScreenSaverActivate->Text());
+  if (options_ != nullptr) options_->PlaySoundFile(Settings().ScreenSaverSound);
 }
 
 std::string TformHourlark::GetActiveTask() { return ::GetActiveTask(); }

@@ -15,18 +15,20 @@ namespace {
 
 TLangFormRegistrar registrar("TFormMessage", [](TComponent* owner) { return new TFormMessage(owner); });
 
-// The options dialog's reminder settings, its sound routine and the message window.
+// The published reminder settings, the options dialog's sound routine and the message window.
 class WindowReminderHost : public ReminderHost {
 public:
-  WindowReminderHost(TformOptions& options, TFormMessage& window, const std::string& serviceName)
-      : options_(options), window_(window), serviceName_(serviceName) {}
+  WindowReminderHost(TformOptions& options, const ReminderSettings& settings, TFormMessage& window,
+                     const std::string& serviceName)
+      : options_(options), settings_(settings), window_(window), serviceName_(serviceName) {}
   bool SettingsPending() override { return options_.SettingsPending(); }
-  ReminderSettings Settings() override { return options_.Reminders(); }
+  ReminderSettings Settings() override { return settings_; }
   void PlaySound(const std::string& fileName) override { options_.PlaySoundFile(fileName); }
   void ShowMessage(const std::string& text) override { window_.ShowMessageWindow(text, serviceName_); }
 
 private:
   TformOptions& options_;
+  const ReminderSettings& settings_;
   TFormMessage& window_;
   const std::string& serviceName_;
 };
@@ -99,7 +101,8 @@ int MaximizedWindowHeight() {
   return height;
 }
 
-void RunReminders(TformOptions& options, TFormMessage& window, TDateTime dayTotal, const std::string& serviceName) {
-  WindowReminderHost host(options, window, serviceName);
+void RunReminders(TformOptions& options, const ReminderSettings& settings, TFormMessage& window, TDateTime dayTotal,
+                  const std::string& serviceName) {
+  WindowReminderHost host(options, settings, window, serviceName);
   CheckReminders(host, dayTotal);
 }

@@ -204,6 +204,7 @@ TformOptions::TformOptions(TComponent* owner) : TForm(owner) {
     FormStorage->SetStoredProps(&props);
   }
   FormStorage->OnSavePlacement = [this](TObject* s) { FormStorageSavePlacement(s); };
+  FormStorage->OnRestorePlacement = [this](TObject*) { PublishSettings(); };
   // What a damaged store holds never reaches the controls.
   FormStorage->OnCheckValue = StoredValueFits;
 
@@ -677,6 +678,7 @@ void TformOptions::btApplyClick(TObject*) {
   // Changes that could not be stored stay in the grid, and Apply stays enabled for them.
   const bool tasksStored = SaveTaskGrid();
   AppliedFlag = true;
+  PublishSettings();
   if (OnApplied) OnApplied(this);
   // A number typed out of range is stored, and shown, as the nearest allowed one.
   for (TKitSpinEdit* spin : {edSaveTime, edRemindEvery, edRemindDone, edRemindDoneAgain})
@@ -713,6 +715,18 @@ void TformOptions::FormStorageSavePlacement(TObject*) {
     registry.WriteString(AutoStartValueName, "\"" + Application->ExeName() + "\"");
   else
     registry.DeleteValue(AutoStartValueName);
+}
+
+void TformOptions::PublishSettings() {
+  if (context_ == nullptr) return;
+  TrackerSettings& settings = context_->Settings;
+  settings.AutoHide = cbAutoHide->Checked();
+  settings.AutoStartTimer = cbAutoStartTimer->Checked();
+  settings.AnimatedIcon = cbAnimatedIcon->Checked();
+  settings.ShowIcons = cbShowIcons->Checked();
+  settings.SavePeriodMinutes = edSaveTime->Value();
+  settings.ScreenSaverSound = edPlayScreenSaverActivate->Text();
+  settings.Reminders = Reminders();
 }
 
 ReminderSettings TformOptions::Reminders() const {

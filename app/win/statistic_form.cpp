@@ -9,6 +9,7 @@
 #include "app/win/statistic_pages.h"
 #include "app/win/global_form.h"
 #include "app/win/options_form.h"
+#include "app/win/tracker_context.h"
 #include "app/win/statistic_controls.h"
 #include "app/work_file.h"
 #include "kit/win/combo_edit.h"
@@ -556,7 +557,7 @@ const TformStatistic::TreeNodes& TformStatistic::NodesOf(TQComboTreeView* tree) 
   return tree == TreeViewTask2 ? nodes2_ : nodes1_;
 }
 
-bool TformStatistic::ShowIcons() const { return options_ != nullptr && options_->cbShowIcons->Checked(); }
+bool TformStatistic::ShowIcons() const { return context_ != nullptr && context_->Settings.ShowIcons; }
 
 void TformStatistic::BuildTaskTrees() {
   if (ShowIcons() && formGlobal != nullptr) formGlobal->StartIconLoader();

@@ -9,9 +9,24 @@
 #include <functional>
 #include <string>
 
+#include "app/reminders.h"
+
 class TStrHolder;
 class TformHourlark;
 class TformOptions;
+
+// The settings the windows follow, as the options dialog last stored them: published when
+// Apply stores them and once at start after they were read. Before that, the defaults.
+struct TrackerSettings {
+  bool AutoHide = true;
+  bool AutoStartTimer = false;
+  bool AnimatedIcon = true;
+  bool ShowIcons = false;
+  int SavePeriodMinutes = 5;
+  // Played when the screen saver stops the tracking.
+  std::string ScreenSaverSound;
+  ReminderSettings Reminders;
+};
 
 struct TrackerContext {
   // Every known task with its group and description (path TAB description TAB group lines).
@@ -26,8 +41,10 @@ struct TrackerContext {
   // The character set the current language's texts need, for the report labels; unset
   // while no main window is there to tell it.
   std::function<uint8_t()> LabelCharset;
+  // What the options dialog stored last; the windows read this, never the dialog's controls.
+  TrackerSettings Settings;
 };
 
-// The main window publishes its task list and data folder in the context, and reads the
-// options dialog; the dialog reads the context, and Apply refreshes the tray icons.
+// The main window publishes its task list and data folder in the context; the dialog reads
+// the context, publishes the settings there, and Apply refreshes the tray icons.
 void ConnectTrackerWindows(TrackerContext& context, TformHourlark& main, TformOptions& options);

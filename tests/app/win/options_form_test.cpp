@@ -10,6 +10,7 @@
 #include <random>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/task_data.h"
@@ -374,14 +375,25 @@ TEST_F(OptionsFormTest, AppliedSettingsComeBackInANewDialogAndTheRunValueFollows
   o->edRemindDoneAgain->SetValue(15);
   o->edRemindEveryMessage->SetText("Stretch");
   o->edRemindDoneSound->SetText("\"c:\\sounds\\long name.wav\"");
+  // The other windows follow the settings only once they are applied.
+  EXPECT_FALSE(context_.Settings.AutoStartTimer);
   o->btApplyClick(o->btApply);
   EXPECT_EQ(o->edSaveTime->Text(), "1");
+  const auto published = [&] {
+    const TrackerSettings& s = context_.Settings;
+    return std::make_tuple(s.AutoStartTimer, s.ShowIcons, s.SavePeriodMinutes, s.Reminders.EveryMinutes,
+                           s.Reminders.DoneAgainMinutes, s.Reminders.DoneSound);
+  };
+  const auto applied = std::make_tuple(true, false, 1, 45.0, 15.0, std::string("\"c:\\sounds\\long name.wav\""));
+  EXPECT_EQ(published(), applied);
   // Quoted, so a program folder with blanks is not read as a command line.
   EXPECT_EQ(ReadRunValue().data, "\"" + Application->ExeName() + "\"");
   delete o;
 
+  context_.Settings = TrackerSettings();
   o = Make();
   o->FormStorage->RestoreFromStore();
+  EXPECT_EQ(published(), applied);  // read from the store at start
   EXPECT_TRUE(o->cbAutoStartTimer->Checked());
   EXPECT_FALSE(o->cbPauseScreenSaver->Checked());
   EXPECT_FALSE(o->cbShowIcons->Checked());

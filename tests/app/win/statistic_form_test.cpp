@@ -115,6 +115,7 @@ protected:
     form = new TformStatistic(Application);
     form->SetSettling(true);
     form->SetSources(&tasks, folder.File("hl20work.txt"), options);
+    form->SetContext(&context);
     form->FormStorage->RestoreFromStore();
     form->cbUser->Items()->Add("ann");
     form->cbUser->Items()->Add("bob");
@@ -320,7 +321,9 @@ TEST_F(StatisticFormTest, CustomGroupsAreNamedFromTheGroupFileAndAMissingWorkFil
 
 TEST_F(StatisticFormTest, CustomizingTasksRebuildsTheTreesOnlyAfterAnApply) {
   auto* options = app_->CreateForm<TformOptions>();
+  options->SetContext(&context);
   options->cbShowIcons->SetChecked(false);
+  options->PublishSettings();
   Open("ann", options);
   form->TreeViewTask1->SetSelected(Node(form->TreeViewTask1, "Editor"));
   tasks.Add("c:\\cad.exe\tDrawing\t1");
@@ -355,7 +358,9 @@ TEST_F(StatisticFormTest, TreesShowGroupPicturesAndThenTheProgramsIcons) {
   formGlobal = app_->CreateForm<TformGlobal>();
   formGlobal->SetTaskList(&holder);
   auto* options = app_->CreateForm<TformOptions>();
+  options->SetContext(&context);
   options->cbShowIcons->SetChecked(true);
+  options->PublishSettings();
   Open("ann", options);
   TTreeNode* notes = Node(form->TreeViewTask1, "Notes");
   ASSERT_NE(notes, nullptr);
