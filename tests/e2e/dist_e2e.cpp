@@ -112,7 +112,7 @@ int ScaledRun(const std::string& exe, const std::string& shots, int dpi, const c
     Check(width96 > 0 && std::abs(width - expected) * 25 <= expected,
           "the tracker's window is " + std::to_string(width) + " wide, about " + std::to_string(expected) +
               " (" + std::to_string(width96) + " at 96)");
-    Sleep(500);  // painted
+    Painted(main.form);
     Screenshot(shots + "dist_dpi" + std::to_string(dpi) + ".bmp");
     PostMessageA(main.form, WM_CLOSE, 0, 0);
   }
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
   Check(demos.size() == 1 && Lower(demos[0]) == Lower(folder + "hl2demo.exe"),
         "the demo that runs is the one beside the tracker (" + (demos.empty() ? "none" : demos[0]) + ")");
   Check(StoredVersion() == "2.02", "the first start stores Version 2.02");
-  Sleep(1000);  // painted
+  Painted(demo != nullptr ? demo : main.form);
   Screenshot(shots + "dist_first_start.bmp");
   if (demo) PostMessageA(demo, WM_CLOSE, 0, 0);
   Check(PollUntil([] { return RunningPrograms("hl2demo.exe").empty(); }, 15000), "closing the demo ends it");
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
       names.push_back(TextOf(langEdit));
       todays.push_back(StatusText(main.statusBar1, 0));
       if (names.back() == kDroppedLanguage) {
-        Sleep(500);  // painted
+        Painted(main.form);
         Screenshot(shots + "dist_dropped_language.bmp");
       }
       Check(chosen, "language entry " + std::to_string(position) + " chosen: " + names.back() + ", \"" +

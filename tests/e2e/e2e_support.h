@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen_picture.h"
@@ -245,6 +246,44 @@ inline void Screenshot(const std::string& file) {
   std::printf("screenshot %s\n", file.c_str());
 }
 
+// The pixels of the whole screen, for telling whether it still changes.
+inline std::vector<DWORD> ScreenPixels() {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  GetDIBits(memory, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// Waits until the program of window has handled what was sent to it, has drawn what it had
+// to draw, and the screen has stopped changing (two looks in a row agree), at most
+// timeoutMs: before a screenshot, and before checking that a click changed nothing.
+inline bool Painted(HWND window, DWORD timeoutMs = 5000) {
+  if (window != nullptr) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &answer);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+  std::vector<DWORD> before = ScreenPixels();
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs;) {
+    Sleep(100);
+    std::vector<DWORD> now = ScreenPixels();
+    if (now == before) return true;
+    before = std::move(now);
+  }
+  return false;
+}
+
 // A fresh folder like FreshTrackerFolder's, and the tracker's stored settings cleared.
 inline std::string FreshTrackerRun(const std::string& prefix, const std::string& hourlark, const std::string& qatask) {
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Quennix\\Hourlark");
@@ -445,12 +484,12 @@ inline HWND OpenMenu() {
 inline bool ChooseTrayMenuItem(DWORD processId, const std::vector<int>& downs, const std::string& shot = "") {
   EnumWindows(RightClickTray, static_cast<LPARAM>(processId));
   if (!PollUntil([] { return OpenMenu() != nullptr; }, 5000)) return false;
-  Sleep(300);
+  Painted(OpenMenu());
   for (size_t level = 0; level < downs.size(); ++level) {
     if (level > 0) Key(VK_RIGHT, 150);
     for (int i = 0; i < downs[level]; ++i) Key(VK_DOWN, 150);
   }
-  Sleep(300);
+  Painted(OpenMenu());
   if (!shot.empty()) Screenshot(shot);
   Key(VK_RETURN, 150);
   return PollUntil([] { return OpenMenu() == nullptr; }, 5000);

@@ -66,12 +66,12 @@ int main(int argc, char** argv) {
   RECT area{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
   Check(rect.bottom <= area.bottom && rect.bottom >= area.bottom - 8, "the window sits just above the taskbar");
-  Sleep(1500);  // painted
+  Painted(main.form);
   Screenshot(shots + "e2e_tracking_service.bmp");
 
   SetText(main.edUser, "");
   Click(main.btStart);
-  Sleep(500);
+  Painted(main.form);
   Check(!ReadOnly(main.edUser) && IsWindowVisible(main.form), "without a user name Start does nothing");
   SetText(main.edUser, user);
   Click(main.btStart);
@@ -105,11 +105,11 @@ int main(int argc, char** argv) {
   Check(menu != nullptr, "a right click on the tray icon opens the menu");
   if (menu) {
     // The tracking submenu open beside the menu: Restore, Hide, then the tracking service.
-    Sleep(300);
+    Painted(menu);
     for (int i = 0; i < 3; ++i) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageA(menu, WM_KEYDOWN, VK_RIGHT, 0);
+    Painted(menu);
   }
-  Sleep(500);
   Screenshot(shots + "e2e_tray_menu.bmp");
   if (menu) {
     for (int i = 0; i < 3; ++i) PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   }, 5000);
   Check(sawText && sawBlank, "the status bar blinks");
   Check(IsWindowVisible(GetParent(main.edMinutes)) != FALSE, "the countdown service is shown");
-  Sleep(1000);
+  Painted(main.form);
   Screenshot(shots + "e2e_countdown_service.bmp");
   Click(main.btCountDownStop);
   Check(PollUntil([&] { return SendMessageA(main.statusBar2, SB_ISSIMPLE, 0, 0) == 0; }, 3000), "Stop ends the blinking");

@@ -193,7 +193,7 @@ Outcome RunTracker(const std::string& folder, const std::function<void(const Mai
     outcome.started = main.Complete();
   }
   if (outcome.started) {
-    Sleep(1000);
+    Painted(main.form);
     Click(main.btStart);
     Sleep(1500);
     Click(main.btStop);

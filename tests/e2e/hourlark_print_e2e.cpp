@@ -144,12 +144,12 @@ bool PrintFromPreview(DWORD process, HWND preview, const PrintChoice& choice, co
   ClickOn(print);
   HWND dialog = TopLevel(process, "#32770", "Print");
   if (!dialog) return false;
-  Sleep(500);
+  Painted(dialog);
   if (choice.brokenPrinter) {
     ClickOn(GetDlgItem(dialog, kPrinterCombo));
     Type("B");
     Key(VK_RETURN);
-    Sleep(300);
+    Painted(dialog);
   }
   if (choice.copies != 1) {
     Retype(GetDlgItem(dialog, kCopiesEdit), std::to_string(choice.copies));
@@ -162,7 +162,7 @@ bool PrintFromPreview(DWORD process, HWND preview, const PrintChoice& choice, co
     Retype(GetDlgItem(dialog, kFromEdit), std::to_string(choice.from));
     Retype(GetDlgItem(dialog, kToEdit), std::to_string(choice.to));
   }
-  Sleep(300);
+  Painted(dialog);
   if (!shot.empty()) Screenshot(shot);
   ClickOn(GetDlgItem(dialog, IDOK));
   return PollUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000);
@@ -200,7 +200,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetForegroundWindow(main.form);
-  Sleep(500);
+  PollUntil([&] { return GetForegroundWindow() == main.form; }, 5000);
+  Painted(main.form);
   // The statistics button left of the user name.
   ClickIn(GetParent(main.edUser), 10, 32);
   HWND statistic = nullptr;
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
     Finish(tracker, true);
     return 1;
   }
-  Sleep(1500);
+  Painted(statistic);
 
   // The period as the window shows it, for the checks of the printed texts.
   std::vector<std::string> dates;
@@ -266,7 +267,7 @@ int main(int argc, char** argv) {
       preview = TopLevel(tracker.dwProcessId, "HlForm", "Print preview");
       Check(preview != nullptr, std::string("the preview of the ") + job.name + " comes up");
       if (!preview) break;
-      Sleep(1500);
+      Painted(preview);
       Screenshot(out + "print_preview_" + job.name + ".bmp");
       shownPage = job.page;
     }

@@ -166,7 +166,9 @@ void BlockedProgramsAndScreenSaver(const std::string& hourlark, const std::strin
   PROCESS_INFORMATION other = Launch(free, "Free target 2", folder);
   Check(EndsWithin(late, 3000), "a blocked program started while tracking is ended within a sample");
   Finish(late, false);
-  Sleep(2000);
+  // Two more samples (the day's total counts on) without ending the others.
+  const int sampled = ShownTotal(main);
+  PollUntil([&] { return ShownTotal(main) >= sampled + 2; }, 10000);
   Check(Running(kept) && Running(other),
         "programs off the list keep running, even with a path that is part of a blocked one");
   Finish(other, true);
@@ -176,7 +178,7 @@ void BlockedProgramsAndScreenSaver(const std::string& hourlark, const std::strin
   GetSystemDirectoryA(system, MAX_PATH);
   const std::string saverPath = std::string(system) + "\\hl_e2e_" + std::to_string(GetCurrentProcessId()) + ".scr";
   Check(CopyFileA(target.c_str(), saverPath.c_str(), FALSE) != FALSE, "a screen saver is put in the system folder");
-  Sleep(1500);  // a few seconds on the clock before the pause
+  PollUntil([&] { return ShownTotal(main) >= 1; }, 10000);  // some time on the clock before the pause
   const int before = ShownTotal(main);
   Check(before >= 1, "the day's total runs before the screen saver (" + std::to_string(before) + " s)");
   PROCESS_INFORMATION saver = Launch(saverPath, "Screen saver", folder);
@@ -199,7 +201,7 @@ void BlockedProgramsAndScreenSaver(const std::string& hourlark, const std::strin
         "the day goes on from the total at the pause (" + std::to_string(paused) + " s, then " +
             std::to_string(resumed) + " s)");
   Check(DeleteFileA(saverPath.c_str()) != FALSE, "the screen saver is removed afterwards");
-  Sleep(1500);
+  PollUntil([&] { return ShownTotal(main) > resumed; }, 10000);  // a sample without the screen saver
   Check(ReadOnly(main.edUser), "without the screen saver tracking goes on");
   Check(Running(kept), "the program off the list is still running");
   Finish(kept, true);
@@ -224,7 +226,10 @@ void WithoutTheLibrary(const std::string& hourlark, const std::string& target) {
   PROCESS_INFORMATION other = Launch(target, "Unseen target", folder);
   HWND otherWindow = nullptr;
   PollUntil([&] { return (otherWindow = FindTargetWindow()) != nullptr; }, 10000);
-  for (const DWORD front = GetTickCount(); GetTickCount() - front < 3000; Sleep(200)) SetForegroundWindow(otherWindow);
+  PollUntil([&] {
+    SetForegroundWindow(otherWindow);
+    return ShownTotal(main) >= 2;
+  }, 10000);
   const int total = ShownTotal(main);
   Check(total >= 2, "the day's total counts (" + StatusText(main.statusBar1, 1) + ")");
   Click(main.btStop);

@@ -139,15 +139,15 @@ void EditInOptions(const MainWindow& main, DWORD process, int round, OptionsStep
   if (!ChooseTrayMenuItem(process, {3, 3})) return;
   HWND options = TopLevel(process, "HlForm", "Options", 10000);
   if (!options) return;
-  Sleep(300);
+  Painted(options);
   // The page chooser: the first page, then the last but one (the task list).
   ClickIn(options, 45, 30);
   Key(VK_END);
   Key(VK_UP);
-  Sleep(300);
+  Painted(options);
   // The first task's description cell (after the group and program columns).
   ClickIn(options, 91 + 8 + 34 + 267 + 60, 8 + 18 + 9);
-  Sleep(100);
+  Painted(options);
   Type("D" + std::to_string(round));
   // Tab leaves the cell (Enter would press the dialog's OK).
   Key(VK_TAB);
@@ -164,7 +164,7 @@ void EditInOptions(const MainWindow& main, DWORD process, int round, OptionsStep
     std::printf("round %d: no group editor (%s)\n", round, editor ? ClassOf(editor).c_str() : "none");
     return;
   }
-  Sleep(300);
+  Painted(editor);
   RECT client{};
   GetClientRect(editor, &client);
   ClickIn(editor, client.right / 2, 40);
