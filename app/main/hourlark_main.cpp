@@ -45,9 +45,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       formInputStrings = application->CreateForm<TformInputStrings>();
       FormMessage = application->CreateForm<TFormMessage>();
       formWait = application->CreateForm<TformWait>();
-      formGlobal = application->CreateForm<TformGlobal>();
+      context.Icons = application->CreateForm<TformGlobal>();
       formEdit = application->CreateForm<TformEdit>();
-      formGlobal->SetTaskList(context.TaskList);
+      context.Icons->SetTaskList(context.TaskList);
       // A later start from this folder asks for the main window, as Restore in the tray menu.
       const int showHook = application->HookMainWindow([main](TMessage& msg) {
         if (msg.Msg != FolderInstance::ShowRequest()) return false;

@@ -585,12 +585,12 @@ void TformOptions::FormShow(TObject*) {
   SetPageIndex(page);
   ListView->SetSelected(ListView->Items()->Items(page));
   ListViewSelectItem(ListView, ListView->Items()->Items(page), true);
-  if (formGlobal != nullptr) {
-    if (formGlobal->ilGroups->Count() == 0) FillGroupPictures(formGlobal->ilGroups);
-    GroupList->SetImages(formGlobal->ilGroups);
+  if (Icons() != nullptr) {
+    if (Icons()->ilGroups->Count() == 0) FillGroupPictures(Icons()->ilGroups);
+    GroupList->SetImages(Icons()->ilGroups);
   }
   FillGroupList();
-  if (cbShowIcons->Checked() && formGlobal != nullptr) formGlobal->StartIconLoader();
+  if (cbShowIcons->Checked() && Icons() != nullptr) Icons()->StartIconLoader();
 }
 
 void TformOptions::FormActivate(TObject*) {
@@ -684,7 +684,7 @@ void TformOptions::btApplyClick(TObject*) {
   for (TKitSpinEdit* spin : {edSaveTime, edRemindEvery, edRemindDone, edRemindDoneAgain})
     spin->SetValue(spin->Value());
   FormStorage->SaveToStore();
-  if (!cbShowIcons->Checked() && formGlobal != nullptr) formGlobal->ClearIcons();
+  if (!cbShowIcons->Checked() && Icons() != nullptr) Icons()->ClearIcons();
   if (!tasksStored) return;
   const bool applyFocused = btApply->HandleAllocated() && GetFocus() == btApply->Handle();
   // The button clicked disables itself, and a disabled button holding the focus shows it
@@ -716,6 +716,8 @@ void TformOptions::FormStorageSavePlacement(TObject*) {
   else
     registry.DeleteValue(AutoStartValueName);
 }
+
+TformGlobal* TformOptions::Icons() const { return context_ != nullptr ? context_->Icons : nullptr; }
 
 void TformOptions::PublishSettings() {
   if (context_ == nullptr) return;
@@ -820,7 +822,7 @@ void TformOptions::LoadGroups() {
 void TformOptions::FillGroupList() {
   {
     TScopedState filling(fillingGroups_);
-    lvGroupList->SetSmallImages(formGlobal != nullptr ? formGlobal->ilGroups : nullptr);
+    lvGroupList->SetSmallImages(Icons() != nullptr ? Icons()->ilGroups : nullptr);
     lvGroupList->Items()->Clear();
     for (const TaskGroupNode& node : GroupNodes()) {
       TListItem* item = lvGroupList->Items()->Add();
@@ -1041,19 +1043,19 @@ void TformOptions::grTasksDrawCell(TObject*, int col, int row, const RECT& rect,
     canvas->FillRect(rect);
     int group = 0;
     // Only groups with a picture are drawn; any other number shows the background.
-    if (TryStrToInt(grTasks->Cells(col, row), group) && group >= 0 && formGlobal != nullptr &&
-        group < formGlobal->ilGroups->Count())
-      formGlobal->ilGroups->Draw(canvas, rect.left + 1, rect.top + 1, group);
+    if (TryStrToInt(grTasks->Cells(col, row), group) && group >= 0 && Icons() != nullptr &&
+        group < Icons()->ilGroups->Count())
+      Icons()->ilGroups->Draw(canvas, rect.left + 1, rect.top + 1, group);
     return;
   }
   if (col != 1 || (state & (gdSelected | gdFocused | gdFixed)) != 0 || !cbShowIcons->Checked() ||
-      formGlobal == nullptr)
+      Icons() == nullptr)
     return;
   int index = 0;
   const std::string& path = grTasks->Cells(col, row);
-  if (!FindTask(*formGlobal->slIcons, path, index) || index >= formGlobal->ilIcons->Count()) return;
+  if (!FindTask(*Icons()->slIcons, path, index) || index >= Icons()->ilIcons->Count()) return;
   canvas->FillRect(rect);
-  formGlobal->ilIcons->Draw(canvas, rect.left + 1, rect.top + 1, index);
+  Icons()->ilIcons->Draw(canvas, rect.left + 1, rect.top + 1, index);
   canvas->TextOut(rect.left + 17, rect.top + 2, path);
 }
 

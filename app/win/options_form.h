@@ -210,6 +210,8 @@ public:
   std::string DataDir() const;
   // Whether the task list holds hl20task.txt (see TrackerContext::TaskListRead).
   bool TaskListRead() const;
+  // The icon holder of the context; nullptr without one.
+  TformGlobal* Icons() const;
 
   // New task icons: the grid shows them.
   void TaskIconsApplied() override { grTasks->Invalidate(); }

@@ -267,7 +267,7 @@ void TStatisticPages::BuildDetailPage(TPanel* page) {
   ListView->SetRowSelect(true);
   // Tens of thousands of descriptions: the window asks for those it draws.
   ListView->SetItemsOnDemand(true);
-  if (formGlobal != nullptr) ListView->SetSmallImages(formGlobal->ilIcons);
+  if (form_->Icons() != nullptr) ListView->SetSmallImages(form_->Icons()->ilIcons);
 
   Chart2 = MakeControl<TPlotChart>(form_, "Chart2", graph, 0, 0, graph->Width(), graph->Height());
   Chart2->SetAlign(alClient);
@@ -382,7 +382,7 @@ void TStatisticPages::FillDetail(const std::function<void()>& step) {
       item->SubItems()->Add(DetailTimeText(row));
       item->SetData(reinterpret_cast<void*>(static_cast<intptr_t>(row.nameIndex)));
       int icon = -1;
-      if (formGlobal != nullptr && !FindTask(*formGlobal->slIcons, std::string(row.path), icon)) icon = -1;
+      if (form_->Icons() != nullptr && !FindTask(*form_->Icons()->slIcons, std::string(row.path), icon)) icon = -1;
       item->SetImageIndex(icon);
       step();
     }
@@ -395,12 +395,12 @@ void TStatisticPages::FillDetail(const std::function<void()>& step) {
 }
 
 void TStatisticPages::ApplyTaskIcons() {
-  if (ListView == nullptr || formGlobal == nullptr) return;
-  ListView->SetSmallImages(formGlobal->ilIcons);
+  if (ListView == nullptr || form_->Icons() == nullptr) return;
+  ListView->SetSmallImages(form_->Icons()->ilIcons);
   ListUpdate update(ListView);
   for (int i = 0; i < ListView->Items()->Count() && i < static_cast<int>(detail_.rows.size()); ++i) {
     int icon = -1;
-    if (!FindTask(*formGlobal->slIcons, std::string(detail_.rows[static_cast<size_t>(i)].path), icon)) icon = -1;
+    if (!FindTask(*form_->Icons()->slIcons, std::string(detail_.rows[static_cast<size_t>(i)].path), icon)) icon = -1;
     ListView->Items()->Items(i)->SetImageIndex(icon);
   }
 }

@@ -12,6 +12,7 @@
 #include "app/reminders.h"
 
 class TStrHolder;
+class TformGlobal;
 class TformHourlark;
 class TformOptions;
 
@@ -41,6 +42,9 @@ struct TrackerContext {
   // The character set the current language's texts need, for the report labels; unset
   // while no main window is there to tell it.
   std::function<uint8_t()> LabelCharset;
+  // The hidden form holding the task icons and the group pictures; unset, the windows show
+  // none.
+  TformGlobal* Icons = nullptr;
   // What the options dialog stored last; the windows read this, never the dialog's controls.
   TrackerSettings Settings;
 };

@@ -116,14 +116,13 @@ protected:
         "c:\\apps\\hidden.exe\tBackground\t0\r\n"
         "c:\\apps\\mail.exe\tMail\t2\r\n");
     global_ = Application->CreateForm<TformGlobal>();
-    formGlobal = global_;
-    formGlobal->SetTaskList(tasks_);
+    global_->SetTaskList(tasks_);
+    context_.Icons = global_;
   }
   void TearDown() override {
     window_test::DropPending();
     options_ = nullptr;
     app_.reset();
-    formGlobal = nullptr;
     SetShellExecuteEdge(shell_);
     ClearKey();
     WriteRunValue(savedRun_);
@@ -462,7 +461,7 @@ TEST_F(OptionsFormTest, TaskGridListsTasksByDescriptionAndTheFilterHidesGroupsAf
   ASSERT_EQ(o->lvGroupList->Items()->Count(), 7);
   EXPECT_EQ(o->lvGroupList->Items()->Items(5)->Caption(), ".Hidden");
   EXPECT_EQ(o->GetCheckedGroupMask(), 0x7Fu);
-  EXPECT_EQ(formGlobal->ilGroups->Count(), 16);
+  EXPECT_EQ(global_->ilGroups->Count(), 16);
 
   // A description typed but not applied is saved by the filter change before the rebuild.
   const int row = RowOf("c:\\apps\\game.exe");
@@ -796,7 +795,7 @@ TEST_F(OptionsFormTest, EveryPageShownForReal) {
       o->ListView->SetSelected(o->ListView->Items()->Items(page));
       EXPECT_TRUE(PumpUntil([&] { return o->PageIndex() == page; }));
       if (page == 2) {
-        EXPECT_TRUE(PumpUntil([] { return formGlobal->slIcons->Strings()->Count() > 0; }, 10000));
+        EXPECT_TRUE(PumpUntil([&] { return global_->slIcons->Strings()->Count() > 0; }, 10000));
         real_input::Settle();
         const int row = RowOf("c:\\apps\\game.exe");
         bool canSelect = true;

@@ -110,13 +110,12 @@ protected:
     tasks_->SetSorted(true);
     tasks_->SetDuplicates(dupAccept);
     tasks_->Strings()->SetText("c:\\apps\\editor.exe\tEditor\t1\r\nc:\\apps\\game.exe\tGame\t3\r\n");
-    formGlobal = Application->CreateForm<TformGlobal>();
-    formGlobal->SetTaskList(tasks_);
+    context_.Icons = Application->CreateForm<TformGlobal>();
+    context_.Icons->SetTaskList(tasks_);
   }
   void TearDown() override {
     window_test::DropPending();
     app_.reset();
-    formGlobal = nullptr;
     SetClock(previousClock_);
     ClearKey();
     std::error_code ignored;

@@ -82,7 +82,6 @@ protected:
   void TearDown() override {
     form = nullptr;
     app_.reset();
-    formGlobal = nullptr;
     SetClock(previousClock_);
     ClearKey();
     ResetFormatSettings();
@@ -355,8 +354,8 @@ TEST_F(StatisticFormTest, TreesShowGroupPicturesAndThenTheProgramsIcons) {
   tasks.Add(notepad + "\tNotes\t1");
   TStrHolder holder(nullptr);
   holder.Strings()->Assign(&tasks);
-  formGlobal = app_->CreateForm<TformGlobal>();
-  formGlobal->SetTaskList(&holder);
+  context.Icons = app_->CreateForm<TformGlobal>();
+  context.Icons->SetTaskList(&holder);
   auto* options = app_->CreateForm<TformOptions>();
   options->SetContext(&context);
   options->cbShowIcons->SetChecked(true);
@@ -368,12 +367,12 @@ TEST_F(StatisticFormTest, TreesShowGroupPicturesAndThenTheProgramsIcons) {
   EXPECT_EQ(Node(form->TreeViewTask2, "none")->ImageIndex(), 0);
   EXPECT_EQ(Node(form->TreeViewTask1, "Internet")->ImageIndex(), 2 + 2);
   EXPECT_EQ(form->TreeViewTask1->Images(), form->ilTask.get());
-  const int pictures = 2 + formGlobal->ilGroups->Count();
+  const int pictures = 2 + context.Icons->ilGroups->Count();
   ASSERT_TRUE(PumpUntil([&] { return notes->ImageIndex() >= 0; }, 10000));
   EXPECT_EQ(notes->ImageIndex(), pictures);  // the only program with an icon file
-  EXPECT_EQ(form->ilTask->Count(), pictures + formGlobal->ilIcons->Count());
+  EXPECT_EQ(form->ilTask->Count(), pictures + context.Icons->ilIcons->Count());
   EXPECT_EQ(Node(form->TreeViewTask1, "Editor")->ImageIndex(), -1);
-  formGlobal->StopIconLoader();
+  context.Icons->StopIconLoader();
 }
 
 TEST_F(StatisticFormTest, TheMainWindowOpensItModallyAndForgetsItAfterwards) {
