@@ -44,7 +44,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       ConnectTrackerWindows(context, *main, *options);
       formInputStrings = application->CreateForm<TformInputStrings>();
       FormMessage = application->CreateForm<TFormMessage>();
-      formWait = application->CreateForm<TformWait>();
+      context.Wait = application->CreateForm<TformWait>();
       context.Icons = application->CreateForm<TformGlobal>();
       formEdit = application->CreateForm<TformEdit>();
       context.Icons->SetTaskList(context.TaskList);

@@ -563,6 +563,7 @@ void TformStatistic::SetContext(const TrackerContext* context) {
 }
 
 TformGlobal* TformStatistic::Icons() const { return context_ != nullptr ? context_->Icons : nullptr; }
+TformWait* TformStatistic::WaitWindow() const { return context_ != nullptr ? context_->Wait : nullptr; }
 
 bool TformStatistic::ShowIcons() const { return context_ != nullptr && context_->Settings.ShowIcons; }
 

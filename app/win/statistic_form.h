@@ -40,6 +40,7 @@ class TQComboTreeView;
 class TStatisticPages;
 class TTreeNode;
 class TformOptions;
+class TformWait;
 struct TrackerContext;
 class TStrings;
 class WorkFile;
@@ -63,6 +64,8 @@ public:
   const TrackerContext* Context() const { return context_; }
   // The icon holder of the context; nullptr without one.
   TformGlobal* Icons() const;
+  // The wait window of the context; nullptr without one.
+  TformWait* WaitWindow() const;
   // The chart and detail pages and the printing, made with the window.
   TStatisticPages* Pages() const { return pages_; }
   const std::string& WorkPath() const { return workPath_; }

@@ -321,7 +321,7 @@ void TStatisticPages::BuildDetailView() {
   Series3->Clear();
   ListView->Items()->Clear();
   detail_ = StatDetail();
-  TformWait* wait = formWait;
+  TformWait* wait = form_->WaitWindow();
   // The window takes no input while the list is gathered: a click on it would start
   // another build inside this one. A click on a disabled window leaves the wait window
   // active, so its Cancel goes on working.

@@ -15,6 +15,7 @@ class TStrHolder;
 class TformGlobal;
 class TformHourlark;
 class TformOptions;
+class TformWait;
 
 // The settings the windows follow, as the options dialog last stored them: published when
 // Apply stores them and once at start after they were read. Before that, the defaults.
@@ -45,6 +46,8 @@ struct TrackerContext {
   // The hidden form holding the task icons and the group pictures; unset, the windows show
   // none.
   TformGlobal* Icons = nullptr;
+  // The "Please, wait" window shown while a long piece of work runs; unset, none shows.
+  TformWait* Wait = nullptr;
   // What the options dialog stored last; the windows read this, never the dialog's controls.
   TrackerSettings Settings;
 };

@@ -5,8 +5,6 @@
 #include "lang/win/lingrove_lang.h"
 #include "platform/rtl/properties.h"
 
-TformWait* formWait = nullptr;
-
 namespace {
 
 TLangFormRegistrar registrar("TformWait", [](TComponent* owner) { return new TformWait(owner); });
@@ -57,9 +55,7 @@ void TformWait::FitButton() {
   lInfo->SetWidth(lInfo->Width() + extra);
 }
 
-TformWait::~TformWait() {
-  if (formWait == this) formWait = nullptr;
-}
+TformWait::~TformWait() = default;
 
 void TformWait::btCancelClick(TObject*) { Close(); }
 

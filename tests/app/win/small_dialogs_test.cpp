@@ -380,8 +380,7 @@ TEST_F(SmallDialogs, EnterAndEscapeFinishThePickersAsOkAndCancelDo) {
 TEST_F(SmallDialogs, WaitWindowEndsOnCancelAndWhenLeft) {
   main_->Show();
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(main_->Handle()) != FALSE; }));
-  formWait = new TformWait(Application);
-  TformWait* wait = formWait;
+  auto* wait = new TformWait(Application);
   EXPECT_EQ(wait->ClientWidth(), 279);
   EXPECT_EQ(wait->ClientHeight(), 62);
   wait->lInfo->SetCaption("Adding up the week...");
@@ -403,7 +402,6 @@ TEST_F(SmallDialogs, WaitWindowEndsOnCancelAndWhenLeft) {
   SetActiveWindow(main_->Handle());
   EXPECT_TRUE(PumpUntil([&] { return !wait->Visible(); }));
   delete wait;
-  EXPECT_EQ(formWait, nullptr);
 }
 
 TEST_F(SmallDialogs, LanguageInfoShowsItsPicturesAndTurnsTheGlobe) {

@@ -481,7 +481,7 @@ void ClickThroughInput(TControl* control) {
 // for a machine busy with other work.
 TEST_F(StatisticFormTest, TenYearsShowOnEveryPageWithinASecond) {
   // The wait window with its progress bar, as the program has it.
-  formWait = new TformWait(Application);
+  context.Wait = new TformWait(Application);
   WriteBytes(folder.File("hl20work.txt"), bench::GenerateWorkFile(Today + 0.5));
   tasks.Clear();
   tasks.SetText(bench::TaskFile());
@@ -560,7 +560,7 @@ TEST_F(StatisticFormTest, TenYearsShowOnEveryPageWithinASecond) {
 // (an idle one takes about 0.04 s under Wine). It catches a list put into the window item by
 // item (5 s to open on the detail page) or trees that draw after each node.
 TEST_F(StatisticFormTest, AHundredThousandTaskLinesOpenOnEveryPageWithinASecond) {
-  formWait = new TformWait(Application);
+  context.Wait = new TformWait(Application);
   const bench::HistoryShape shape = bench::LongTaskList(100000, 3, 40, 1);
   WriteBytes(folder.File("hl20work.txt"), shape.workText);
   WriteBytes(folder.File("tasks.txt"), shape.taskText);
@@ -697,7 +697,7 @@ TEST_F(StatisticFormTest, WeekGridsReachedByTabShowTheirCurrentCell) {
 // takes no focus; on the detail page the task header is gone, so Tab passes from the dates
 // straight to the list.
 TEST_F(StatisticFormTest, TabGoesRoundTheChartAndDetailPages) {
-  formWait = new TformWait(Application);
+  context.Wait = new TformWait(Application);
   Open();
   ASSERT_TRUE(real_input::BringToForeground(form->Handle()));
   TStatisticPages* pages = form->Pages();
