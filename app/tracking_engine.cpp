@@ -111,7 +111,9 @@ void TrackingEngine::LoadTaskList() {
 }
 
 bool TrackingEngine::RereadTaskList() {
-  if (!taskFileWritable_) taskFileWritable_ = ::RereadTaskList(*taskList_.Strings(), taskPath_);
+  if (taskFileWritable_) return true;
+  taskFileWritable_ = ::RereadTaskList(*taskList_.Strings(), taskPath_);
+  if (taskFileWritable_) host_.TaskListLoaded();
   return taskFileWritable_;
 }
 
@@ -242,7 +244,7 @@ void TrackingEngine::SaveDay() {
     days.push_back({day.section, SecondsText(day.totalSeconds), day.lines.get()});
   }
   days.push_back({WorkSectionName(userName_, day_), dayTotalText_, dayList_.Strings()});
-  SaveTrackedDays(taskFileWritable_ ? taskList_.Strings() : nullptr, taskPath_, workPath_, days);
+  SaveTrackedDays(RereadTaskList() ? taskList_.Strings() : nullptr, taskPath_, workPath_, days);
   unsaved_.clear();
   failureShown_ = false;
   try {

@@ -79,6 +79,9 @@ public:
   // A save of the timer's (the save period, midnight) failed; the time stays in memory and
   // the next saves try again. Told once until a save succeeds.
   virtual void SaveFailed(const std::string& message) = 0;
+  // The task list holds the task file now, read after it could not be read: what is built
+  // from the list (the programs not tracked) follows.
+  virtual void TaskListLoaded() = 0;
   // Once a second while tracking: the reminders.
   virtual void CheckReminders() = 0;
 };
@@ -101,9 +104,10 @@ public:
   // While the list did not come from an existing file that could not be read, saving leaves
   // that file alone instead of replacing the user's tasks by the few seen since.
   void LoadTaskList();
-  // Reads a task file that could not be read so far again, keeping the tasks noted since;
-  // answers whether the list holds the file now (always, once it was read). Until then no
-  // save writes the list to the file.
+  // Reads a task file that could not be read so far again, keeping the tasks noted since
+  // (the file's lines win), and tells the host when it could; answers whether the list holds
+  // the file now (always, once it was read). Every save tries this first; until it succeeds
+  // no save writes the list to the file.
   bool RereadTaskList();
   bool TaskListRead() const { return taskFileWritable_; }
 

@@ -447,13 +447,7 @@ void TformHourlark::SetContext(TrackerContext* context) {
   context_ = context;
   context_->TaskList = slTaskDesc;
   context_->DataDir = dataDir_;
-  context_->TaskListRead = [this] {
-    if (engine_->TaskListRead()) return true;
-    if (!engine_->RereadTaskList()) return false;
-    // The blocked programs are those of the list as read now.
-    SetBlockedList(BuildBlockedList(*slTaskDesc->Strings()));
-    return true;
-  };
+  context_->TaskListRead = [this] { return engine_->RereadTaskList(); };
 }
 
 void TformHourlark::SetDataDir(const std::string& dir) {
@@ -540,7 +534,7 @@ void TformHourlark::FormCreate(TObject*) {
   } catch (...) {
     // A task list that cannot be read starts empty (and is not overwritten, see the engine).
   }
-  SetBlockedList(BuildBlockedList(*slTaskDesc->Strings()));
+  TaskListLoaded();
   firstActivation_ = true;
   // The window has no caption bar: the header strip takes its place.
   StripTitleBar(this);
@@ -987,6 +981,11 @@ void TformHourlark::SaveFailed(const std::string& message) {
                               "the file can be written again: close the program that holds it, or make room on "
                               "the disk.",
                           HourlarkCaption, MB_OK | MB_ICONWARNING);
+}
+
+void TformHourlark::TaskListLoaded() {
+  // The blocked programs are those of the list as read now.
+  SetBlockedList(BuildBlockedList(*slTaskDesc->Strings()));
 }
 
 void TformHourlark::DaySaved() {

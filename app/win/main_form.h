@@ -172,6 +172,7 @@ private:
   void ScreenSaverStopsTracking() override;
   void DaySaved() override;
   void SaveFailed(const std::string& message) override;
+  void TaskListLoaded() override;
   void CheckReminders() override;
   // TrackingProbe, over the active-task probe
   std::string GetActiveTask() override;

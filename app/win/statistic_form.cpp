@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/stored_settings.h"
 #include "app/task_data.h"
 #include "app/task_groups.h"
 #include "app/win/form_parts.h"
@@ -480,6 +481,7 @@ void TformStatistic::BuildStorage() {
   TStringList props;
   props.SetText(StoredStatisticProps);
   FormStorage->SetStoredProps(&props);
+  FormStorage->OnCheckValue = StoredValueFits;
 }
 
 void TformStatistic::SetSources(const TStrings* taskList, const std::string& workPath, TformOptions* options) {

@@ -79,11 +79,12 @@ public:
   void DaySaved() override { ++saves, throw Exception("repaint failed"); }
   void CheckReminders() override { ++reminders; }
   void SaveFailed(const std::string& message) override { failures.push_back(message); }
+  void TaskListLoaded() override { ++listLoads; }
   std::vector<std::string> failures;
   bool countdown = false;
   bool soundFails = false;
   std::string total, hint;
-  int starts = 0, saverSounds = 0, saves = 0, reminders = 0;
+  int starts = 0, saverSounds = 0, saves = 0, reminders = 0, listLoads = 0;
 };
 
 const char* const Edit = "C:\\Apps\\Edit.exe";
@@ -601,22 +602,29 @@ TEST_F(DoubleByteTrackingEngine, NewTasksAreDescribedByWholeCharacters) {
   EXPECT_EQ("C:\\tool\\" CP932_HYO ".exe\t" CP932_HYO ".exe\t0", taskList.Strings()->Strings(1));
 }
 
-#ifdef _WIN32
-TEST_F(TrackingEngineTest, ATaskFileThatCouldNotBeReadIsNotOverwritten) {
-  WriteBytes(taskFile, "C:\\Apps\\Old.exe\tOld\t6\r\n");
-  {
-    TFileStream locked(taskFile, fmOpenRead | fmShareExclusive);
+// A task file that could not be read at start is not written over while it cannot be read;
+// once it can, the next save reads it (its lines win, the programs noted since are added),
+// writes it and tells the window.
+TEST_F(TrackingEngineTest, ATaskFileThatCouldNotBeReadIsWrittenOnlyOnceRead) {
+  const std::string stored = "C:\\Apps\\Edit.exe\tEditor\t6\r\n";
+  for (const bool released : {false, true}) {
+    WriteBytes(taskFile, stored);
+    std::optional<HeldFile> hold(std::in_place, taskFile);
     engine.LoadTaskList();
+    EXPECT_EQ(taskList.Strings()->Count(), 0);
+    StartAs("ann");
+    probe.task = Edit;
+    Run(2);
+    probe.task = Mail;
+    Run(1);
+    if (released) hold.reset();
+    engine.Stop();
+    hold.reset();
+    EXPECT_EQ(ReadBytes(taskFile), released ? stored + "C:\\Apps\\Mail.exe\tMail.exe\t0\r\n" : stored) << released;
+    EXPECT_EQ(host.listLoads, released ? 1 : 0);
+    EXPECT_NE(Work().find("Edit.exe=00:00:0"), std::string::npos) << released;
   }
-  EXPECT_EQ(taskList.Strings()->Count(), 0);
-  StartAs("ann");
-  probe.task = Edit;
-  Run(2);
-  engine.Stop();
-  EXPECT_EQ(ReadBytes(taskFile), "C:\\Apps\\Old.exe\tOld\t6\r\n");
-  EXPECT_NE(Work().find("Edit.exe=00:00:01"), std::string::npos);
 }
-#endif
 
 // A week of tracking without a stop: programs change at random moments, the day's file is
 // saved every five minutes and at each midnight, the reminders are asked every second. Each

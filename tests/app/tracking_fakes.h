@@ -26,5 +26,6 @@ public:
   void ScreenSaverStopsTracking() override {}
   void DaySaved() override {}
   void SaveFailed(const std::string&) override {}
+  void TaskListLoaded() override {}
   void CheckReminders() override {}
 };

@@ -1,7 +1,8 @@
 // End to end with the tracker's files held by another program, as a backup or sync tool, an
 // editor or a virus scanner holds them: hl20task.txt held while the tracker starts is not
 // written over from the options dialog, neither while it is held (the user is told) nor
-// after (it is read again, and the program tracked meanwhile is kept). A megabyte of damaged
+// after (it is read again, and the program tracked meanwhile is kept); held at the next start
+// and let go, the tracker's own save reads it and writes it. A megabyte of damaged
 // countdown minutes in the registry does not reach the window (it kept it from starting).
 //
 // Arguments: Hourlark.exe, qatask.dll, probe_target.exe, the folder for the screenshots.
@@ -115,6 +116,25 @@ int main(int argc, char** argv) {
 
   Check(CloseAndFinish(tracker, main.form), "closing the window ends the program");
   Check(holdsAll(ReadFile(taskPath)), "after closing, the task list still holds every task");
+
+  // Held again at the next start and let go while the tracker runs: its own Stop reads the
+  // list (written with bare line feeds here) and writes it back.
+  std::string bare;
+  for (char c : tasks + target + "\tFiles Target\t1\r\n")
+    if (c != '\r') bare += c;
+  { std::ofstream(taskPath, std::ios::binary) << bare; }
+  held = CreateFileA(taskPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  PROCESS_INFORMATION again = Launch(exe, "", folder);
+  MainWindow second = FindMainWindow(again.dwProcessId);
+  CloseHandle(held);
+  if (second.Complete()) {
+    Click(second.btStart);
+    PollUntil([&] { return ReadOnly(second.edUser); }, 5000);
+    Click(second.btStop);
+  }
+  Check(PollUntil([&] { return holdsAll(ReadFile(taskPath)); }, 5000),
+        "a task list held at start is written by the tracker's next save once it can be read");
+  CloseAndFinish(again, second.form);
   std::printf("%d failure(s)\n", failures);
   return failures == 0 ? 0 : 1;
 }

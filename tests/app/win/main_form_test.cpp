@@ -323,6 +323,24 @@ TEST_F(MainFormTest, AFolderThatCannotBeWrittenIsToldOnceAndSavedOnceItCanBe) {
   SetMessageBoxEdge(previous);
 }
 
+// A task list held by another program at start is read by the first save after it is let
+// go: from then on its restricted programs are not tracked.
+TEST_F(MainFormTest, ATaskListReadByALaterSaveBlocksItsRestrictedPrograms) {
+  const std::string tasks = folder + "hl20task.txt";
+  WriteBytes(tasks, "c:\\apps\\mail.exe\tMail\t6\r\n");
+  Make();
+  options->cbAutoHide->SetChecked(false);
+  {
+    TFileStream held(tasks, fmOpenRead | fmShareExclusive);
+    main->Engine().LoadTaskList();
+    main->edUser->SetText("ann");
+    main->btStart->Click();
+  }
+  SetBlockedList("");
+  main->btStop->Click();
+  EXPECT_EQ(BlockedList(), "c:\\apps\\mail.exe;");
+}
+
 // The sound of the screen-saver pause goes through the options dialog's player: its quoted
 // name loses the quotes, and the dialog's Stop button, clicked with the mouse, stops and
 // closes it. A real wave file on the real media interface (see the media player's tests
