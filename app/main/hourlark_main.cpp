@@ -46,7 +46,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       FormMessage = application->CreateForm<TFormMessage>();
       context.Wait = application->CreateForm<TformWait>();
       context.Icons = application->CreateForm<TformGlobal>();
-      formEdit = application->CreateForm<TformEdit>();
+      context.GroupEditor = application->CreateForm<TformEdit>();
       context.Icons->SetTaskList(context.TaskList);
       // A later start from this folder asks for the main window, as Restore in the tray menu.
       const int showHook = application->HookMainWindow([main](TMessage& msg) {

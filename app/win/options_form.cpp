@@ -854,7 +854,8 @@ void TformOptions::lvGroupListChange(TObject*, TListItem*, TItemChange) {
 }
 
 void TformOptions::btEditGroupListClick(TObject*) {
-  if (formEdit == nullptr) return;
+  TformEdit* editor = context_ != nullptr ? context_->GroupEditor : nullptr;
+  if (editor == nullptr) return;
   // Coming back from the editor activates this dialog again, which refills the grid and
   // forgets what was not applied: pending changes are applied first.
   if (btApply->Enabled()) btApply->Click();
@@ -864,26 +865,26 @@ void TformOptions::btEditGroupListClick(TObject*) {
   // an old text over groups nobody saw.
   bool read = true;
   if (!FileExists(path) && !DirectoryExists(path)) {
-    formEdit->Memo1->Lines()->Clear();  // no custom groups yet
+    editor->Memo1->Lines()->Clear();  // no custom groups yet
   } else {
     try {
-      formEdit->Memo1->Lines()->LoadFromFile(path);
+      editor->Memo1->Lines()->LoadFromFile(path);
     } catch (const std::exception& e) {
       read = false;
-      formEdit->Memo1->Lines()->Clear();
+      editor->Memo1->Lines()->Clear();
       Application->MessageBox("The custom groups could not be read from " + path + ":\n" + e.what() +
                                   "\n\nThe file is written only if you change the groups in the editor.",
                               HourlarkCaption, MB_OK | MB_ICONERROR);
     }
   }
-  const std::string shown = formEdit->Memo1->Text();
+  const std::string shown = editor->Memo1->Text();
   // OK saves before the editor closes: a save that fails (a full disk, a file held open) is
   // said and keeps the editor open with what the user typed.
   bool saved = false;
-  formEdit->OnCloseQuery = [&](TObject*, bool& canClose) {
-    if (formEdit->ModalResult() != mrOk || (!read && formEdit->Memo1->Text() == shown)) return;
+  editor->OnCloseQuery = [&](TObject*, bool& canClose) {
+    if (editor->ModalResult() != mrOk || (!read && editor->Memo1->Text() == shown)) return;
     try {
-      formEdit->Memo1->Lines()->SaveToFile(path);
+      editor->Memo1->Lines()->SaveToFile(path);
       saved = true;
     } catch (const std::exception& e) {
       canClose = false;
@@ -892,10 +893,8 @@ void TformOptions::btEditGroupListClick(TObject*) {
                               HourlarkCaption, MB_OK | MB_ICONERROR);
     }
   };
-  struct Unhook {
-    ~Unhook() { formEdit->OnCloseQuery = nullptr; }
-  } unhook;
-  if (formEdit->ShowModal() != mrOk || !saved) return;
+  TScopeExit unhook([editor] { editor->OnCloseQuery = nullptr; });
+  if (editor->ShowModal() != mrOk || !saved) return;
   while (GroupList->Items()->TopCount() > BuiltInGroupCount)
     GroupList->Items()->Delete(GroupList->Items()->TopItem(GroupList->Items()->TopCount() - 1));
   LoadGroups();

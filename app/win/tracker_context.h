@@ -12,6 +12,7 @@
 #include "app/reminders.h"
 
 class TStrHolder;
+class TformEdit;
 class TformGlobal;
 class TformHourlark;
 class TformOptions;
@@ -48,6 +49,8 @@ struct TrackerContext {
   TformGlobal* Icons = nullptr;
   // The "Please, wait" window shown while a long piece of work runs; unset, none shows.
   TformWait* Wait = nullptr;
+  // The editor of the custom groups' file; unset, the groups cannot be edited.
+  TformEdit* GroupEditor = nullptr;
   // What the options dialog stored last; the windows read this, never the dialog's controls.
   TrackerSettings Settings;
 };

@@ -135,7 +135,7 @@ protected:
     context_.TaskList = tasks_;
     context_.DataDir = folder_;
     options->SetContext(&context_);
-    if (formEdit == nullptr) formEdit = Application->CreateForm<TformEdit>();
+    if (context_.GroupEditor == nullptr) context_.GroupEditor = Application->CreateForm<TformEdit>();
     return options;
   }
   // The window as it shows now: whole and readable, and its picture is left for looking at.
@@ -253,10 +253,10 @@ TEST_P(ScreenScaling, SmallDialogsFitTheirTexts) {
   Look(wait, "wait");
   wait->Hide();
 
-  if (formEdit == nullptr) formEdit = Application->CreateForm<TformEdit>();
-  formEdit->Show();
-  Look(formEdit, "group-editor");
-  formEdit->Hide();
+  if (context_.GroupEditor == nullptr) context_.GroupEditor = Application->CreateForm<TformEdit>();
+  context_.GroupEditor->Show();
+  Look(context_.GroupEditor, "group-editor");
+  context_.GroupEditor->Hide();
 
   auto* info = new TformLingroveInfo(Application);
   info->Show();
