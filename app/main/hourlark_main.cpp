@@ -42,7 +42,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       auto* main = application->CreateForm<TformHourlark>();
       auto* options = application->CreateForm<TformOptions>();
       ConnectTrackerWindows(context, *main, *options);
-      formInputStrings = application->CreateForm<TformInputStrings>();
+      context.Picker = application->CreateForm<TformInputStrings>();
       FormMessage = application->CreateForm<TFormMessage>();
       context.Wait = application->CreateForm<TformWait>();
       context.Icons = application->CreateForm<TformGlobal>();

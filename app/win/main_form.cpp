@@ -891,11 +891,12 @@ void TformHourlark::btCountDownStopClick(TObject*) {
 }
 
 void TformHourlark::btInputCommentClick(TObject*) {
-  const std::string comment = InputFromList("Enter Comment", slCountDownComment->Strings(), true);
+  if (context_ == nullptr) return;
+  TformInputStrings*& picker = context_->Picker;
+  const std::string comment = InputFromList(picker, "Enter Comment", slCountDownComment->Strings(), true);
   edCountDownComment->SetCaption(comment);
   // The picker may have gained or lost entries; a cancelled run leaves the list alone.
-  if (!comment.empty() && formInputStrings != nullptr)
-    slCountDownComment->Strings()->Assign(formInputStrings->lbUsers->Items());
+  if (!comment.empty() && picker != nullptr) slCountDownComment->Strings()->Assign(picker->lbUsers->Items());
   StatusBar2->Panels()->Items(0)->SetText(comment);
 }
 
@@ -1002,8 +1003,8 @@ void TformHourlark::btOptionsClick(TObject*) {
 }
 
 void TformHourlark::imSelectUserClick(TObject*) {
-  if (engine_->Tracking()) return;
-  const std::string name = InputFromList("Choose User", slUsers->Strings(), false);
+  if (engine_->Tracking() || context_ == nullptr) return;
+  const std::string name = InputFromList(context_->Picker, "Choose User", slUsers->Strings(), false);
   edUser->SetText(name);
   if (!name.empty()) slUsers->Strings()->Add(name);
 }

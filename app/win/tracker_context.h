@@ -15,6 +15,7 @@ class TStrHolder;
 class TformEdit;
 class TformGlobal;
 class TformHourlark;
+class TformInputStrings;
 class TformOptions;
 class TformWait;
 
@@ -51,6 +52,8 @@ struct TrackerContext {
   TformWait* Wait = nullptr;
   // The editor of the custom groups' file; unset, the groups cannot be edited.
   TformEdit* GroupEditor = nullptr;
+  // The picker of users and comments; made at its first use when unset.
+  TformInputStrings* Picker = nullptr;
   // What the options dialog stored last; the windows read this, never the dialog's controls.
   TrackerSettings Settings;
 };
