@@ -43,7 +43,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       auto* options = application->CreateForm<TformOptions>();
       ConnectTrackerWindows(context, *main, *options);
       context.Picker = application->CreateForm<TformInputStrings>();
-      FormMessage = application->CreateForm<TFormMessage>();
+      context.Reminders = application->CreateForm<TFormMessage>();
       context.Wait = application->CreateForm<TformWait>();
       context.Icons = application->CreateForm<TformGlobal>();
       context.GroupEditor = application->CreateForm<TformEdit>();

@@ -510,8 +510,8 @@ void TformHourlark::LanguageItemClick(TObject* sender) {
 }
 
 void TformHourlark::CheckReminders() {
-  if (options_ == nullptr || FormMessage == nullptr) return;
-  RunReminders(*options_, Settings().Reminders, *FormMessage, engine_->DayTotal(), LangText(25));
+  if (options_ == nullptr || context_ == nullptr || context_->Reminders == nullptr) return;
+  RunReminders(*options_, Settings().Reminders, *context_->Reminders, engine_->DayTotal(), LangText(25));
 }
 
 // ---- Start-up ---------------------------------------------------------------------------

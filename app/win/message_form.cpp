@@ -9,8 +9,6 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/wcl/win/edges.h"
 
-TFormMessage* FormMessage = nullptr;
-
 namespace {
 
 TLangFormRegistrar registrar("TFormMessage", [](TComponent* owner) { return new TFormMessage(owner); });
@@ -74,9 +72,7 @@ TFormMessage::TFormMessage(TComponent* owner) : TForm(owner) {
   DoCreate();
 }
 
-TFormMessage::~TFormMessage() {
-  if (FormMessage == this) FormMessage = nullptr;
-}
+TFormMessage::~TFormMessage() = default;
 
 void TFormMessage::btOKClick(TObject*) { Close(); }
 

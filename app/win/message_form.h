@@ -33,9 +33,6 @@ public:
   void ShowMessageWindow(const std::string& text, const std::string& serviceName);
 };
 
-// The reminder window made at start-up.
-extern TFormMessage* FormMessage;
-
 // The height of a maximised window, at most 8 pixels below the work area's bottom (where the
 // window frames are wider, the window would otherwise hang behind the taskbar).
 int MaximizedWindowHeight();

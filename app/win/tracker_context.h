@@ -1,8 +1,9 @@
 #pragma once
 // What the tracker's windows share, and how they are linked. The context (the task list,
-// the folder of the data files, the character set of the current language's texts) is made
-// once by the program's entry point, or by a test, and handed to each window; the windows
-// never look one another up. ConnectTrackerWindows makes the links the program has at
+// the folder of the data files, the character set of the current language's texts, the
+// stored settings and the helper windows made at start-up) is made once by the program's
+// entry point, or by a test, and handed to each window; the windows never look one another
+// up. ConnectTrackerWindows makes the links the program has at
 // start-up, so the program and the tests take the same path.
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "app/reminders.h"
 
+class TFormMessage;
 class TStrHolder;
 class TformEdit;
 class TformGlobal;
@@ -54,6 +56,8 @@ struct TrackerContext {
   TformEdit* GroupEditor = nullptr;
   // The picker of users and comments; made at its first use when unset.
   TformInputStrings* Picker = nullptr;
+  // The window the reminders show their texts in; unset, no reminder runs.
+  TFormMessage* Reminders = nullptr;
   // What the options dialog stored last; the windows read this, never the dialog's controls.
   TrackerSettings Settings;
 };
