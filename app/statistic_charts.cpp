@@ -165,7 +165,10 @@ StatDetail GatherDetail(const StatDetailInput& input, const StatTaskIndex& index
 std::string DetailTimeText(const StatDetailRow& row) { return FormatElapsed(Days(row.seconds)); }
 
 std::string DetailPieLabel(const StatDetailRow& row) {
-  return AnsiLeftBytes(row.description, 30) + " (" + DetailTimeText(row) + ")";
+  // A description cut to its first 30 characters says so.
+  std::string name = AnsiLeftBytes(row.description, 30);
+  if (name.size() < row.description.size()) name += "...";
+  return name + " (" + DetailTimeText(row) + ")";
 }
 
 std::string DetailListCaption(const StatDetailRow& row) { return " " + std::string(row.description); }

@@ -23,8 +23,10 @@ hl_wine_start() {
   fi
   mkdir -p "$WINEPREFIX"
   wineserver -p
+  local made=
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$WINE64" wineboot -i </dev/null >/dev/null 2>&1 || true
+    made=1
   fi
   hl_wine_fonts
   # The first program Wine starts also starts its background services; start them here,
@@ -37,6 +39,15 @@ hl_wine_start() {
   local aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
   "$WINE64" reg add "$aedebug" /v Debugger /d '' /f </dev/null >/dev/null 2>&1 || true
   "$WINE64" reg add "$aedebug" /v Auto /d 1 /f </dev/null >/dev/null 2>&1 || true
+  # In a new prefix the desktop process (which holds the notification area) started before
+  # these settings and keeps managed windows for the session: every tray icon shown or
+  # removed then costs seconds. A new session starts it again with them.
+  if [ -n "$made" ]; then
+    wineserver -k
+    wineserver -w
+    wineserver -p
+    "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  fi
 }
 
 # Wine draws the title bars' buttons with Marlett and its dialogs with MS Sans Serif and

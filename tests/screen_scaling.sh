@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# The window tests of screen scaling (ScreenScaling.*) at 96, 120 and 144 pixels per inch: each
-# resolution in a Wine prefix of its own (its LogPixels value set, its own wineserver), on the
-# X display of the run. The pictures the tests take land beside the test programs as
+# The window tests of screen scaling (ScreenScaling.*) at 96, 120, 144, 168 and 192 pixels per
+# inch: each resolution in a Wine prefix of its own (its LogPixels value set, its own
+# wineserver), on the X display of the run, one start of each test program. The languages in
+# scripts of their own (Greek, Cyrillic, Arabic, Japanese) are looked at in the runs at 96 and
+# 144 (HL_SCRIPTS). The pictures the tests take land beside the test programs as
 # dpi<N>-<setting>-<window>.png. At the end, the table of windows by setting (resolution,
-# direction, language) with the count of those that passed, from the tests' "text-fit" lines.
+# direction, language) with the count of those that passed, from the tests' "text-fit" lines,
+# and the seconds each resolution took.
 #
 # Usage: screen_scaling.sh <build folder> <test program>...
+# HL_SCREEN_DPIS (default "96 120 144 168 192") chooses the resolutions.
 set -uo pipefail
 build=$1
 shift
 wine64=${WINE64:-$(command -v wine64 || echo /usr/lib/wine/wine64)}
 . "$(dirname "$0")/../scripts/wine-env.sh"
 status=0
-for dpi in 96 120 144; do
+dpis=${HL_SCREEN_DPIS:-96 120 144 168 192}
+for dpi in $dpis; do
+  started=$(date +%s)
   export WINEPREFIX=$build/wineprefix-dpi$dpi
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" HL_EXPECT_DPI=$dpi
+  case $dpi in 96|144) export HL_SCRIPTS=1 ;; *) unset HL_SCRIPTS ;; esac
   mkdir -p "$WINEPREFIX"
   wineserver -p
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -41,10 +48,11 @@ for dpi in 96 120 144; do
   done
   wineserver -k
   wineserver -w
+  echo "=== $dpi pixels per inch took $(( $(date +%s) - started )) s"
 done
 # The table: a row per window, a column per resolution and setting, "+" where the window
 # passed, "x" where it did not, "." where it was not looked at; the passes counted below.
-cat "$build"/screen-scaling-{96,120,144}-*.log 2>/dev/null | tr -d '\r' | awk '
+for dpi in $dpis; do cat "$build"/screen-scaling-$dpi-*.log 2>/dev/null; done | tr -d '\r' | awk '
   $1 == "text-fit" && NF == 5 {
     col = $2 "-" $3; if (!(col in seen)) { seen[col] = 1; cols[++nc] = col }
     if (!($4 in known)) { known[$4] = 1; rows[++nr] = $4 }

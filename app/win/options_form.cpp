@@ -19,6 +19,7 @@
 #include "app/win/tracker_context.h"
 #include "kit/str_holder.h"
 #include "kit/win/animated_image.h"
+#include "kit/win/draw_utils_win.h"
 #include "kit/win/gradient_caption.h"
 #include "kit/win/speed_button.h"
 #include "lang/app_language.h"
@@ -1047,15 +1048,16 @@ void TformOptions::grTasksDrawCell(TObject*, int col, int row, const RECT& rect,
       Icons()->ilGroups->Draw(canvas, rect.left + 1, rect.top + 1, group);
     return;
   }
-  if (col != 1 || (state & (gdSelected | gdFocused | gdFixed)) != 0 || !cbShowIcons->Checked() ||
-      Icons() == nullptr)
-    return;
   int index = 0;
-  const std::string& path = grTasks->Cells(col, row);
-  if (!FindTask(*Icons()->slIcons, path, index) || index >= Icons()->ilIcons->Count()) return;
+  const std::string& text = grTasks->Cells(col, row);
+  const bool icon = col == 1 && (state & (gdSelected | gdFocused | gdFixed)) == 0 && cbShowIcons->Checked() &&
+                    Icons() != nullptr && FindTask(*Icons()->slIcons, text, index) &&
+                    index < Icons()->ilIcons->Count();
+  if (!icon) return;
   canvas->FillRect(rect);
   Icons()->ilIcons->Draw(canvas, rect.left + 1, rect.top + 1, index);
-  canvas->TextOut(rect.left + 17, rect.top + 2, path);
+  // Within its cell: a path wider than the room beside the icon ends in "...".
+  canvas->TextRect(rect, rect.left + 17, rect.top + 2, ShortenTextToWidth(text, canvas, rect.right - rect.left - 19));
 }
 
 void TformOptions::grTasksSelectCell(TObject*, int col, int row, bool& canSelect) {

@@ -344,6 +344,8 @@ void TformStatistic::ArrangeTexts() {
   KeepApart({edMark2, lMark2Hours, btCustomizeTasks}, gap);
   KeepApart({edMark3, lMark3Hours}, gap);
   KeepApart({lMark1, lMark1Text}, gap);
+  // The Options button holds its caption (the buttons after it keep to the right).
+  btOptions->SetWidth(btOptions->Width() + CaptionShortfall(btOptions, ScaleValue(8)));
   for (TWinControl* row : {pHeader, pHeaderTask, pOptions}) WidenToHold(row, gap);
 }
 

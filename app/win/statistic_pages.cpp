@@ -313,6 +313,8 @@ void TStatisticPages::ShowDetailTotal() {
   if (!detailShown_) return;
   lTotal_->SetCaption(form_->LangText(153) + ": " +
                       FormatDaysTotal(detail_.grandTotal, form_->LangText(146), form_->LangText(147)));
+  // A font standing in for the language's script may need more height than the designed one.
+  lTotal_->SetHeight(std::max(lTotal_->Height(), FontTextHeight(lTotal_->Font())));
 }
 
 void TStatisticPages::BuildDetailView() {

@@ -1,5 +1,7 @@
 #include "app/win/wait_form.h"
 
+#include <algorithm>
+
 #include "app/win/form_parts.h"
 #include "lang/win/lang_collector.h"
 #include "lang/win/lingrove_lang.h"
@@ -48,6 +50,8 @@ TformWait::TformWait(TComponent* owner) : TForm(owner) {
 
 // A longer caption widens the button, and the window with it.
 void TformWait::FitButton() {
+  // A font standing in for the language's script may need more height than the designed one.
+  lInfo->SetHeight(std::max(lInfo->Height(), FontTextHeight(lInfo->Font())));
   const int extra = CaptionShortfall(btCancel, ScaleValue(12));
   if (extra == 0) return;
   SetClientWidth(ClientWidth() + extra);

@@ -6,6 +6,7 @@
 #include "platform/rtl/ansi_chars.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/wcl/win/bitmap.h"
+#include "platform/wcl/win/built_in_texts.h"
 #include "platform/wcl/win/graphics.h"
 
 TGlyphCache* GlyphCache = nullptr;
@@ -189,6 +190,8 @@ int TKitButtonGlyph::CreateButtonGlyph(TButtonState state) {
 TButtonLayoutResult TKitButtonGlyph::CalcButtonLayout(TCanvas* canvas, const RECT& client, const std::string& caption,
                                                       TButtonLayout layout, int margin, int spacing, bool popupMark,
                                                       unsigned flags) {
+  // Shortened in the characters of the caption's own code page (a lead byte keeps its trail).
+  const TScopedAnsiLeadBytes characters(CodePageLeadBytes(ShownCodePage(caption)));
   int glyphWidth = glyph_->Empty() ? 0 : GlyphCellWidth(glyph_->Width(), numGlyphs_);
   int glyphHeight = glyphWidth > 0 ? glyph_->Height() : 0;
   HDC dc = canvas->Handle();

@@ -513,6 +513,10 @@ bool SelectDate(TDateTime& date, const std::string& title, TDayOfWeekName startO
     dialog->TitleLabel->Font()->Assign(dialog->Font());
     dialog->TitleLabel->Font()->SetStyle(fsBold);
     dialog->TitleLabel->Font()->SetColor(clBlue);
+    // Its place between the buttons as designed, a line of its font high.
+    const int side = MulDiv(35, pixelsPerInch, 96);
+    dialog->TitleLabel->SetBounds(side, dialog->TitleLabel->Top(), dialog->TitleLabel->Parent()->ClientWidth() - 2 * side,
+                                  FontTextHeight(dialog->TitleLabel->Font()));
     dialog->SetLeft(Screen->Width() / 2 - dialog->Width() / 2);
     dialog->SetTop(Screen->Height() / 2 - dialog->Height() / 2);
   }

@@ -108,6 +108,11 @@ TPopupWindow* CreatePopupCalendar(TWinControl* owner, TBiDiMode biDiMode) {
     popup->ScaleBy(pixelsPerInch, 96);
     popup->Calendar()->SetParentFont(true);
     SetKitDefaultFont(popup->Font());
+    // The title measured itself in the font scaled with the window; in the kit's font it
+    // takes its designed place between the buttons again, a line of that font high.
+    TLabel* title = popup->TitleLabel();
+    const int side = MulDiv(29, pixelsPerInch, 96);
+    title->SetBounds(side, title->Top(), title->Parent()->ClientWidth() - 2 * side, FontTextHeight(title->Font()));
   }
   return popup;
 }

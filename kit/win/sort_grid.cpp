@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "kit/win/draw_utils_win.h"
+#include "platform/rtl/ansi_chars.h"
 #include "platform/rtl/properties.h"
 #include "platform/rtl/scoped_state.h"
+#include "platform/wcl/win/built_in_texts.h"
 #include "platform/wcl/win/screen.h"
 
 namespace {
@@ -463,9 +466,13 @@ void TSortGrid::DrawCell(int col, int row, const RECT& rect, TGridDrawState stat
   const int height = rect.bottom - rect.top;
   const bool sortHeader = row == 0 && col == sortOptions_->sortCol_;
   std::string text = Cells(col, row);
+  // Shortened in the characters of the text's own code page (a lead byte keeps its trail).
+  const TScopedAnsiLeadBytes characters(CodePageLeadBytes(ShownCodePage(text)));
   if (row == 0)
     text = ShortenHeaderText(text, HeaderTextRoom(width, sortHeader),
                              [canvas](const std::string& t) { return canvas->TextWidth(t); });
+  else
+    text = ShortenTextToWidth(text, canvas, width - 4);  // a text wider than its cell ends in "..."
   int dx = HorzTextOffset(format.AlignmentHorz, width, canvas->TextWidth(text));
   const int dy = VertTextOffset(format.AlignmentVert, height, canvas->TextHeight(text.empty() ? "W" : text));
   if (sortHeader) dx += kArrowRoom;

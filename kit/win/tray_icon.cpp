@@ -215,8 +215,38 @@ bool TKitTrayIcon::WndProc(TMessage& msg) {
     msg.Result = 0;
     return true;
   }
+  if (msg.Msg == WM_TIMER && msg.WParam == kRegainTimer) {
+    RegainFromShell();
+    msg.Result = 0;
+    return true;
+  }
   if (msg.Msg == TaskbarCreatedMessage()) logic_.ShellRestarted();
   return false;
+}
+
+void TKitTrayIcon::KeepModalFormForward(POINT cursor) {
+  // The press also activates the shell's window under the pointer. Where the window system
+  // reports focus changes in its own time, that activation can land after the form came
+  // forward: the shell's window, or the desktop when the form is told it lost the focus,
+  // ends up in front. For a short while the form is brought forward again whenever one of
+  // those holds the foreground; any other window the user turns to keeps it.
+  HWND area = GetAncestor(WindowFromPoint(cursor), GA_ROOT);
+  DWORD process = 0;
+  if (area != nullptr) GetWindowThreadProcessId(area, &process);
+  if (area == nullptr || process == GetCurrentProcessId()) return;
+  shellArea_ = area;
+  regainStart_ = GetTickCount();
+  SetTimer(Handle(), kRegainTimer, 50, nullptr);
+}
+
+void TKitTrayIcon::RegainFromShell() {
+  if (Application == nullptr || Application->ModalForm() == nullptr || GetTickCount() - regainStart_ > kRegainMs) {
+    KillTimer(Handle(), kRegainTimer);
+    shellArea_ = nullptr;
+    return;
+  }
+  HWND front = GetForegroundWindow();
+  if (front == nullptr || front == shellArea_ || front == GetDesktopWindow()) Application->BringToFront();
 }
 
 void TKitTrayIcon::HandleTrayMessage(unsigned mouseMessage) {
@@ -233,6 +263,7 @@ void TKitTrayIcon::HandleTrayMessage(unsigned mouseMessage) {
     for (const TTrayMouseStep& step : steps)
       if (step.Kind != tmMove) {
         Application->BringToFront();
+        KeepModalFormForward(cursor);
         return;
       }
   }

@@ -107,6 +107,12 @@ private:
 
   bool WndProc(TMessage& msg);
   void HandleTrayMessage(unsigned mouseMessage);
+  // After a press brought the modal form forward: watches the shell's window at the pointer
+  // (and the desktop) for a while and brings the form forward again when it takes the
+  // foreground.
+  void KeepModalFormForward(POINT cursor);
+  // One look of that watch (on its timer).
+  void RegainFromShell();
   // Ends mouse capture and menu mode in the active (or main) form before the menu shows.
   void CancelMenus();
 
@@ -128,6 +134,12 @@ private:
   unsigned threadSerial_ = 0;
   unsigned short interval_ = 150;
   TPopupMenu* popupMenu_ = nullptr;
+  static constexpr UINT_PTR kRegainTimer = 1;
+  // How long after a press the shell's late activation is undone (a loaded machine takes
+  // several hundred milliseconds to report it).
+  static constexpr DWORD kRegainMs = 2000;
+  HWND shellArea_ = nullptr;
+  DWORD regainStart_ = 0;
   // Shared with the calls on the stack: false once the component is gone, so that a handler
   // that deletes it does not make the caller touch a dead object.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -223,7 +223,7 @@ TLegendLayout LayoutLegend(const std::vector<std::string>& labels, const std::ve
   const int entries = static_cast<int>(labels.size());
   if (entries == 0) return legend;
   const int start = std::max(1, fontHeight);
-  const int smallest = std::max(std::min(start, 8), start * 2 / 3);
+  const int smallest = std::max(std::min(start, 8), start * 3 / 4);
   int rows = 0;
   for (int h = start; h >= smallest; --h) {
     legend.FontHeight = h;

@@ -130,7 +130,7 @@ struct TLegendLayout {
   std::vector<TLegendLine> Lines;  // empty: not even one row fits
 };
 // Lays out a line per label in height pixels, starting at fontHeight and shrinking down to
-// two thirds of it (not below 8 pixels). rowHeight gives the row height for a font height.
+// three quarters of it (not below 8 pixels), so that a text grown with the screen stays readable. rowHeight gives the row height for a font height.
 // With values, each line gets the entry's percentage of their sum (the summing line that of
 // its entries). The summing line reads "otherText (n)".
 TLegendLayout LayoutLegend(const std::vector<std::string>& labels, const std::vector<double>& values, int height,

@@ -51,16 +51,20 @@ TAnsiLeadBytes AnsiLeadByteRanges(const std::vector<std::pair<unsigned char, uns
   return table;
 }
 
-TAnsiLeadBytes SystemAnsiLeadBytes() {
+TAnsiLeadBytes CodePageLeadBytes(unsigned codePage) {
   std::vector<std::pair<unsigned char, unsigned char>> ranges;
 #ifdef _WIN32
   CPINFO info;
-  if (GetCPInfo(CP_ACP, &info) && info.MaxCharSize > 1)
+  if (GetCPInfo(codePage, &info) && info.MaxCharSize > 1)
     for (int i = 0; i + 1 < MAX_LEADBYTES && info.LeadByte[i] != 0; i += 2)
       ranges.emplace_back(info.LeadByte[i], info.LeadByte[i + 1]);
+#else
+  (void)codePage;
 #endif
   return AnsiLeadByteRanges(ranges);
 }
+
+TAnsiLeadBytes SystemAnsiLeadBytes() { return CodePageLeadBytes(0); }
 
 const TAnsiLeadBytes& AnsiLeadBytes() { return State().table; }
 

@@ -21,11 +21,25 @@ using TAnsiLeadBytes = std::array<bool, 256>;
 // The table of the given ranges of lead bytes (first and last, both included), as the
 // system describes its code page.
 TAnsiLeadBytes AnsiLeadByteRanges(const std::vector<std::pair<unsigned char, unsigned char>>& ranges);
-// The system's table (GetCPInfo on Windows; no lead bytes elsewhere).
+// The table of a code page (0: the system's; GetCPInfo on Windows, no lead bytes elsewhere).
+TAnsiLeadBytes CodePageLeadBytes(unsigned codePage);
 TAnsiLeadBytes SystemAnsiLeadBytes();
 // The table in use, and its replacement (tests play another code page with it).
 const TAnsiLeadBytes& AnsiLeadBytes();
 void SetAnsiLeadBytes(const TAnsiLeadBytes& table);
+
+// While it lives, texts are cut in the characters of the given table (a language's text in a
+// code page that is not the system's), then the table before is back.
+class TScopedAnsiLeadBytes {
+public:
+  explicit TScopedAnsiLeadBytes(const TAnsiLeadBytes& table) : saved_(AnsiLeadBytes()) { SetAnsiLeadBytes(table); }
+  ~TScopedAnsiLeadBytes() { SetAnsiLeadBytes(saved_); }
+  TScopedAnsiLeadBytes(const TScopedAnsiLeadBytes&) = delete;
+  TScopedAnsiLeadBytes& operator=(const TScopedAnsiLeadBytes&) = delete;
+
+private:
+  TAnsiLeadBytes saved_;
+};
 
 // The table has lead bytes: a double-byte code page.
 bool AnsiHasLeadBytes();

@@ -88,6 +88,13 @@ unsigned LanguageTextCodePage(const std::string& text) {
   // is in the language's code page too: it begins with one, ended by ':' or a space, or ends
   // with one that follows a space.
   const std::string_view whole(text);
+  // One shortened with "..." (or "..") to the room it is drawn in.
+  if (whole.size() > 2 && whole.compare(whole.size() - 2, 2, "..") == 0) {
+    const std::string_view head = whole.substr(0, whole.find_last_not_of('.') + 1);
+    const auto next = registry.texts.lower_bound(head);
+    if (!head.empty() && next != registry.texts.end() && next->compare(0, head.size(), head) == 0)
+      return registry.codePage;
+  }
   for (size_t i = 1; i < whole.size(); ++i) {
     if ((whole[i] == ':' || whole[i] == ' ') && registry.texts.count(whole.substr(0, i)) != 0) return registry.codePage;
     if (whole[i - 1] == ' ' && registry.texts.count(whole.substr(i)) != 0) return registry.codePage;

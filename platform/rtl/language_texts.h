@@ -20,6 +20,6 @@ void BeginLanguageTexts(unsigned codePage);
 // text made from it. A text of plain ASCII reads the same in every code page and is left out.
 void AddLanguageText(const std::string& text);
 // The code page of text when it is a language text (or starts with a named format's start,
-// or begins with a language text ended by ':' or a space, or ends with one after a space),
-// else 0.
+// or begins with a language text ended by ':' or a space, or ends with one after a space, or
+// is the start of one followed by "..." or ".."), else 0.
 unsigned LanguageTextCodePage(const std::string& text);

@@ -91,7 +91,7 @@ TEST_F(DoubleByteStatistics, TreeTextsAndChartLabelsEndOnACharacterBoundary) {
   EXPECT_EQ(std::string(29, 'x') + CP932_HYO + std::string(5, 'y'), nodes[2].text);
   StatDetailRow row;
   row.description = description;
-  EXPECT_EQ(std::string(29, 'x') + " (00:00:00)", DetailPieLabel(row));
+  EXPECT_EQ(std::string(29, 'x') + "... (00:00:00)", DetailPieLabel(row));
 }
 
 TEST_F(DoubleByteStatistics, WeekTableShowsDayAndMonthUnderYearFirstFormats) {

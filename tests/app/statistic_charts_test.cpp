@@ -188,7 +188,7 @@ TEST_F(StatisticCharts, RowTextsAndSliceClick) {
   StatDetail detail;
   detail.rows.push_back({"A description that is longer than thirty characters", "c:\\x.exe", 0, Day + 2 * Hour + 3});
   detail.rows.push_back({"Short", "c:\\y.exe", 1, 59});
-  EXPECT_EQ(DetailPieLabel(detail.rows[0]), "A description that is longer t (26:00:03)");
+  EXPECT_EQ(DetailPieLabel(detail.rows[0]), "A description that is longer t... (26:00:03)");
   EXPECT_EQ(DetailPieLabel(detail.rows[1]), "Short (00:00:59)");
   EXPECT_EQ(DetailListCaption(detail.rows[1]), " Short");
   EXPECT_EQ(SliceClickMessage(detail, 0, "Time: "),

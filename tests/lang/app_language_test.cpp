@@ -291,6 +291,9 @@ TEST_F(AppLanguageTest, TheCurrentFilesTextsAreNamedWithItsCharsetsCodePage) {
     // "Print preview - Title".
     EXPECT_EQ(LanguageTextCodePage(cyrillic + ": 3 " + cyrillic), c.codePage) << name;
     EXPECT_EQ(LanguageTextCodePage("Print preview - " + cyrillic), c.codePage) << name;
+    // One shortened to its room with "..." (a grid's header with "..").
+    EXPECT_EQ(LanguageTextCodePage(cyrillic.substr(0, 3) + "..."), c.codePage) << name;
+    EXPECT_EQ(LanguageTextCodePage(cyrillic.substr(0, 2) + ".."), c.codePage) << name;
     EXPECT_EQ(LanguageTextCodePage(cyrillic + "\xE9"), 0u) << name;
     // Plain ASCII reads alike in every code page; other bytes are the system's.
     EXPECT_EQ(LanguageTextCodePage("Plain"), 0u) << name;

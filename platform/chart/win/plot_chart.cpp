@@ -515,9 +515,15 @@ int TPlotChart::DrawLegend(TCanvas* canvas, const RECT& area) {
     canvas->Font()->SetHeight(-height);
     return canvas->TextHeight("Wg") + 2;
   };
-  const int fullRow = rowOf(face, fontHeight);
+  // A bitmap face without the asked size shows a smaller one (lines lower than a scalable
+  // face's of that height): the scalable face takes its place.
+  const std::string scalable = "Tahoma";
+  auto shows = [&](int height) { return rowOf(face, height) >= rowOf(scalable, height); };
+  const std::string fullFace = shows(fontHeight) ? face : scalable;
+  const int fullRow = rowOf(fullFace, fontHeight);
   auto faceFor = [&](int height) {
-    return height >= fontHeight || rowOf(face, height) < fullRow ? face : std::string("Tahoma");
+    if (height >= fontHeight) return fullFace;
+    return shows(height) && rowOf(face, height) < fullRow ? face : scalable;
   };
   const TLegendLayout legend =
       LayoutLegend(labels, values, area.bottom - area.top - 6 - legend_->ShadowSize(), fontHeight,

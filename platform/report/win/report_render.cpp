@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/wcl/win/bitmap.h"
+#include "platform/wcl/win/built_in_texts.h"
 #include "platform/wcl/win/graphics.h"
 
 namespace {
@@ -35,11 +36,14 @@ void DrawText(HDC dc, const TReportItem& item, const TPageScale& scale) {
   if (!item.Clip) {
     format |= DT_NOCLIP | DT_LEFT;
   } else {
-    format |= item.Alignment == baRight ? DT_RIGHT : item.Alignment == baCenter ? DT_CENTER : DT_LEFT;
+    // A text longer than its box says so with "...".
+    format |= DT_END_ELLIPSIS | (item.Alignment == baRight ? DT_RIGHT : item.Alignment == baCenter ? DT_CENTER : DT_LEFT);
     // A box lower than its text still shows the whole text.
     rect.bottom = std::max(rect.bottom, rect.top + static_cast<int>(-logFont.lfHeight * 3 / 2));
   }
-  DrawTextA(dc, item.Text.c_str(), static_cast<int>(item.Text.size()), &rect, format);
+  // A language's text from its own code page, the user's own from the system's.
+  const std::wstring shown = ShownText(item.Text);
+  DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &rect, format);
 }
 
 void DrawPicture(HDC dc, const TReportItem& item, const TPageScale& scale) {

@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/properties.h"
 #include "platform/wcl/win/bitmap.h"
+#include "platform/wcl/win/built_in_texts.h"
 
 TColor ColorToRGB(TColor color) {
   if (IsSystemColor(color)) return static_cast<TColor>(GetSysColor(color & 0xFF));
@@ -353,10 +354,13 @@ void TCanvas::DrawFocusRect(const RECT& rect) {
   Changed();
 }
 
+// Texts are drawn and measured in UTF-16: a language's text from its own code page, every
+// other text (the user's own) from the system's, whatever character set the font was given.
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   Changing();
   HDC dc = RequireState(kFontSelected | kBrushSelected);
-  ExtTextOutA(dc, x, y, 0, nullptr, text.data(), static_cast<UINT>(text.size()), nullptr);
+  const std::wstring shown = ShownText(text);
+  ExtTextOutW(dc, x, y, 0, nullptr, shown.data(), static_cast<UINT>(shown.size()), nullptr);
   MoveToEx(dc, x + TextWidth(text), y, nullptr);
   Changed();
 }
@@ -365,13 +369,15 @@ void TCanvas::TextRect(const RECT& rect, int x, int y, const std::string& text) 
   Changing();
   HDC dc = RequireState(kFontSelected | kBrushSelected);
   UINT options = ETO_CLIPPED | (brush_.Style() != bsClear ? ETO_OPAQUE : 0);
-  ExtTextOutA(dc, x, y, options, &rect, text.data(), static_cast<UINT>(text.size()), nullptr);
+  const std::wstring shown = ShownText(text);
+  ExtTextOutW(dc, x, y, options, &rect, shown.data(), static_cast<UINT>(shown.size()), nullptr);
   Changed();
 }
 
 SIZE TCanvas::TextExtent(const std::string& text) {
   SIZE size{};
-  GetTextExtentPoint32A(RequireState(kFontSelected), text.data(), static_cast<int>(text.size()), &size);
+  const std::wstring shown = ShownText(text);
+  GetTextExtentPoint32W(RequireState(kFontSelected), shown.data(), static_cast<int>(shown.size()), &size);
   return size;
 }
 

@@ -46,10 +46,6 @@ RECT MeasureText(TFont* font, const std::string& text, RECT rect, UINT flags) {
   return rect;
 }
 
-int FontTextHeight(TFont* font) {
-  const RECT r = MeasureText(font, "0", RECT{0, 0, 0, 0}, DT_SINGLELINE);
-  return r.bottom - r.top;
-}
 
 // A three-dimensional frame of width lines, inside rect: top and left in one colour,
 // bottom and right in the other. rect shrinks by the frame.
@@ -71,6 +67,11 @@ void BevelColors(bool lowered, TColor& topColor, TColor& bottomColor) {
 }
 
 }  // namespace
+
+int FontTextHeight(TFont* font) {
+  const RECT r = MeasureText(font, "0", RECT{0, 0, 0, 0}, DT_SINGLELINE);
+  return r.bottom - r.top;
+}
 
 // ---------------------------------------------------------------------------------------
 // TPanel

@@ -84,6 +84,9 @@ private:
   TBevelStyle style_ = bsLowered;
 };
 
+// The height of a line of text in font, as the screen draws it.
+int FontTextHeight(TFont* font);
+
 // A caption painted by the parent. With AutoSize (the default) the label takes the size of
 // its text in its font: measured on the screen, so the size is right while the label is
 // hidden and before any window exists. A right-aligned label keeps its right edge.

@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "platform/rtl/language_texts.h"
 #include "platform/wcl/win/bitmap.h"
 #include "platform/wcl/win/graphics.h"
+#include "tests/wcl/win/drawn_text.h"
 
 namespace {
 
@@ -262,4 +264,28 @@ TEST(ButtonFrame, RingsAndTheRectangleInside) {
   EXPECT_EQ(17, inner.right);
   EXPECT_EQ(kBlue, PixelAt(&bitmap, 0, 0));
   EXPECT_EQ(Rgb(clBtnHighlight), PixelAt(&bitmap, 10, 0));
+}
+
+// A language's double-byte caption on a single-byte system, too narrow for it: shortened by
+// whole characters of its own code page, never between a lead byte and its trail byte.
+TEST(ButtonGlyph, ALanguageCaptionIsShortenedByWholeCharacters) {
+  const std::string caption = "\x83\\\x83^\x83g\x83P\x83\\\x83Z\x83\x65";  // seven katakana, code page 932
+  BeginLanguageTexts(932);
+  AddLanguageText(caption);
+  TKitButtonGlyph painter;
+  TBitmap target;
+  target.SetSize(100, 25);
+  target.Canvas()->Font()->SetCharset(SHIFTJIS_CHARSET);
+  drawn_text::Install();
+  for (int width = 30; width < 80; width += 3) {
+    drawn_text::Clear();
+    painter.Draw(target.Canvas(), RECT{0, 0, width, 25}, caption, blGlyphLeft, -1, -1, false, bsUp, 0);
+    ASSERT_FALSE(drawn_text::S().records.empty());
+    const std::string shown = drawn_text::S().records.back().bytes;
+    const size_t kept = shown.size() - (shown.size() >= 3 && shown.substr(shown.size() - 3) == "..." ? 3 : 0);
+    EXPECT_EQ(kept % 2, 0u) << width;
+    EXPECT_EQ(caption.rfind(shown.substr(0, kept), 0), 0u) << width;
+  }
+  drawn_text::Stop();
+  BeginLanguageTexts(0);
 }

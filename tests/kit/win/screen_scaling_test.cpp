@@ -244,7 +244,10 @@ TEST_F(ScreenScalingDate, DateDialogGrowsIsCentredAgainAndItsTextsFit) {
     EXPECT_TRUE(dialog->Calendar->ParentFont());
     EXPECT_EQ(dialog->TitleLabel->Font()->Height(), dialog->Font()->Height());
     EXPECT_EQ(dialog->TitleLabel->Font()->Style(), static_cast<TFontStyles>(fsBold));
-    EXPECT_EQ(dialog->OkBtn->Width() + dialog->CancelBtn->Width() - 1, dialog->ClientWidth());
+    // The buttons share the width, meeting in the middle (a pixel of rounding at the edge).
+    EXPECT_EQ(dialog->OkBtn->Left(), 0);
+    EXPECT_GE(dialog->OkBtn->Width(), dialog->CancelBtn->Left());
+    EXPECT_NEAR(dialog->CancelBtn->Left() + dialog->CancelBtn->Width(), dialog->ClientWidth(), 1);
     EXPECT_EQ(text_fit::ClippedTexts(dialog), "");
     real_input::SettlePainted();
     EXPECT_TRUE(window_test::Screenshot(Shot("date-dialog")));

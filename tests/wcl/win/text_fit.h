@@ -3,9 +3,9 @@
 // client area (inside a group box's frame), no two visible siblings overlap unless one holds
 // the other, and the text of each label, button, check box, radio button, group box caption,
 // speed button, status panel and one-line edit fits the room the control gives it, measured
-// in its own font. Used at every screen resolution, in both directions and with a language
-// longer than the native one, so that a window that grows its texts but not its controls is
-// caught.
+// in its own font, and a native control shows its text in the letters meant. Used at every
+// screen resolution, in both directions and with a language longer than the native one, so
+// that a window that grows its texts but not its controls is caught.
 
 #include "platform/rtl/win/windows_api.h"
 
@@ -25,6 +25,7 @@
 #include "platform/wcl/win/handles.h"
 #include "platform/wcl/win/status_controls.h"
 #include "platform/wcl/win/std_controls.h"
+#include "tests/wcl/win/drawn_text.h"
 
 namespace text_fit {
 
@@ -36,11 +37,34 @@ inline SIZE Measure(TFont* font, const std::string& text, bool prefix, int wrapW
   RECT rect{0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
   const bool lines = text.find('\n') != std::string::npos;
   UINT format = DT_CALCRECT | (prefix ? 0 : DT_NOPREFIX) | (wrapWidth > 0 ? DT_WORDBREAK : lines ? 0 : DT_SINGLELINE);
-  // Measured as it is shown: the built-in texts from their own code page.
-  const std::wstring shown = ShownText(text);
+  // Measured as it is shown: the built-in and language texts from their own code page.
+  const std::wstring shown = drawn_text::Meant(text, ShownText(text));
   DrawTextW(dc.get(), shown.c_str(), static_cast<int>(shown.size()), &rect, format);
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
+
+// The size of the text a native control shows, as it shows it: the text its window holds
+// (in UTF-16, as it draws it) in its own font (WM_GETFONT). Controls without a window are
+// measured from their properties.
+inline SIZE MeasureShown(TControl* control, const std::string& text, bool prefix, int wrapWidth = 0) {
+  auto* windowed = dynamic_cast<TWinControl*>(control);
+  if (windowed == nullptr || !windowed->HandleAllocated()) return Measure(control->Font(), text, prefix, wrapWidth);
+  const HWND window = windowed->Handle();
+  wchar_t held[1024] = {};
+  const std::wstring shown(held, static_cast<size_t>(InternalGetWindowText(window, held, 1024)));
+  auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  WindowDc screen = WindowDc::ForClient(nullptr);
+  UniqueMemoryDc dc(CreateCompatibleDC(screen.get()));
+  ScopedSelectObject chosen(dc.get(), font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+  RECT rect{0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
+  const bool lines = shown.find(L'\n') != std::wstring::npos;
+  UINT format = DT_CALCRECT | (prefix ? 0 : DT_NOPREFIX) | (wrapWidth > 0 ? DT_WORDBREAK : lines ? 0 : DT_SINGLELINE);
+  DrawTextW(dc.get(), shown.c_str(), static_cast<int>(shown.size()), &rect, format);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// A text for the log, where UTF-8 shows every script.
+inline std::string Utf8(const std::wstring& text) { return WideToCodePage(text, CP_UTF8); }
 
 // The controls of a window whose texts do not fit, one line each: where, what, and the room.
 class Checker {
@@ -96,12 +120,30 @@ private:
                        std::to_string(need.cy) + ", has " + std::to_string(width) + "x" + std::to_string(height));
   }
 
+  // A native control reads what the program means: the language's letters, not another
+  // code page's.
+  void CheckLetters(TControl* control, const std::string& text) {
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    if (windowed == nullptr || !windowed->HandleAllocated() || text.empty() ||
+        dynamic_cast<TCustomEdit*>(control) != nullptr)
+      return;
+    // The text the control keeps and draws, not what a message answers through the program.
+    wchar_t held[1024] = {};
+    const std::wstring shown(held, static_cast<size_t>(InternalGetWindowText(windowed->Handle(), held, 1024)));
+    const std::wstring meant = drawn_text::Meant(text, shown);
+    if (!shown.empty() && shown != meant)
+      Problems.push_back(Who(control) + " shows \"" + Utf8(shown) + "\" for \"" + Utf8(meant) + "\"");
+    if (!shown.empty() && drawn_text::Foreign(text, shown) > 0)
+      Problems.push_back(Who(control) + " shows letters of another script: \"" + Utf8(shown) + "\"");
+  }
+
   void Expect(TControl* control, const std::string& text, SIZE need, int width, int height) {
     if (need.cx > width || need.cy > height) Report(control, text, need, width, height);
   }
 
   void CheckOne(TControl* control) {
     const std::string text = control->Caption();
+    CheckLetters(control, text);
     if (auto* label = dynamic_cast<TLabel*>(control)) {
       if (text.empty()) return;
       const bool wrap = label->WordWrap();
@@ -111,15 +153,15 @@ private:
       if (text.empty()) return;
       // The box, the gap after it and the focus rectangle's margin.
       const int box = GetSystemMetrics(SM_CXMENUCHECK) + 6;
-      SIZE need = Measure(check->Font(), text, true);
+      SIZE need = MeasureShown(check, text, true);
       Expect(control, text, need, check->Width() - box, check->Height());
     } else if (dynamic_cast<TCustomButton*>(control) != nullptr) {
       if (text.empty()) return;
-      SIZE need = Measure(control->Font(), text, true);
+      SIZE need = MeasureShown(control, text, true);
       Expect(control, text, need, control->Width() - 6, control->Height() - 4);
     } else if (auto* group = dynamic_cast<TGroupBox*>(control)) {
       if (text.empty()) return;
-      SIZE need = Measure(group->Font(), text, true);
+      SIZE need = MeasureShown(group, text, true);
       Expect(control, text, need, group->Width() - 16, group->Height());
     } else if (auto* speed = dynamic_cast<TKitSpeedButton*>(control)) {
       if (text.empty()) return;
@@ -131,12 +173,17 @@ private:
       if (beside && glyphWidth > 0) need.cx += glyphWidth + std::max(0, speed->Spacing());
       Expect(control, text, need, speed->Width() - 4, speed->Height() - 2);
     } else if (auto* bar = dynamic_cast<TStatusBar*>(control)) {
-      // Every panel but the last, which takes what is left of the bar.
-      for (int i = 0; i + 1 < bar->Panels()->Count(); ++i) {
+      // Every panel in the room the bar gives it (the last takes what is left of the bar);
+      // before the bar has a window, every panel but the last.
+      const int count = bar->Panels()->Count();
+      for (int i = 0; i < count; ++i) {
         TStatusPanel* panel = bar->Panels()->Items(i);
+        RECT room{0, 0, panel->Width(), bar->Height()};
+        if (bar->HandleAllocated()) SendMessageW(bar->Handle(), SB_GETRECT, i, reinterpret_cast<LPARAM>(&room));
+        else if (i + 1 == count) continue;
         if (panel->Text().empty()) continue;
         SIZE need = Measure(bar->Font(), panel->Text(), false);
-        Expect(control, panel->Text(), need, panel->Width() - 6, bar->Height());
+        Expect(control, panel->Text(), need, room.right - room.left - 6, bar->Height());
       }
     } else if (auto* edit = dynamic_cast<TKitSpinEdit*>(control)) {
       // A number: whole within the rectangle the edit writes in (which leaves out its
@@ -193,8 +240,11 @@ inline std::string Pseudo(const std::string& text) {
 
 // The problems of a window shown in a setting (a direction, a language), with one line on
 // the output for the table of the run: "text-fit <dpi> <setting> <window> pass|fail".
-inline std::string Verdict(TWinControl* window, const std::string& name, const std::string& setting) {
-  const std::string problems = ClippedTexts(window);
+// drawn: what the window's own drawing did wrong (drawn_text.h), counted with the rest.
+inline std::string Verdict(TWinControl* window, const std::string& name, const std::string& setting,
+                           const std::vector<std::string>& drawn = {}) {
+  std::string problems = ClippedTexts(window);
+  for (const std::string& line : drawn) problems += line + "\n";
   std::printf("text-fit %d %s %s %s\n", GetDeviceCaps(WindowDc::ForClient(nullptr).get(), LOGPIXELSY),
               setting.c_str(), name.c_str(), problems.empty() ? "pass" : "fail");
   std::fflush(stdout);
