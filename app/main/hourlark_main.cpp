@@ -42,12 +42,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       auto* main = application->CreateForm<TformHourlark>();
       auto* options = application->CreateForm<TformOptions>();
       ConnectTrackerWindows(context, *main, *options);
-      formInputStrings = application->CreateForm<TformInputStrings>();
-      FormMessage = application->CreateForm<TFormMessage>();
-      formWait = application->CreateForm<TformWait>();
-      formGlobal = application->CreateForm<TformGlobal>();
-      formEdit = application->CreateForm<TformEdit>();
-      formGlobal->SetTaskList(context.TaskList);
+      context.Picker = application->CreateForm<TformInputStrings>();
+      context.Reminders = application->CreateForm<TFormMessage>();
+      context.Wait = application->CreateForm<TformWait>();
+      context.Icons = application->CreateForm<TformGlobal>();
+      context.GroupEditor = application->CreateForm<TformEdit>();
+      context.Icons->SetTaskList(context.TaskList);
       // A later start from this folder asks for the main window, as Restore in the tray menu.
       const int showHook = application->HookMainWindow([main](TMessage& msg) {
         if (msg.Msg != FolderInstance::ShowRequest()) return false;

@@ -3,8 +3,6 @@
 #include "app/win/form_parts.h"
 #include "platform/rtl/properties.h"
 
-TformEdit* formEdit = nullptr;
-
 const ClassInfo* TformEdit::StaticClassInfo() {
   static const ClassInfo ci = ClassBuilder<TformEdit>("TformEdit", TForm::StaticClassInfo()).Build();
   return &ci;
@@ -43,6 +41,4 @@ TformEdit::TformEdit(TComponent* owner) : TForm(owner) {
   DoCreate();
 }
 
-TformEdit::~TformEdit() {
-  if (formEdit == this) formEdit = nullptr;
-}
+TformEdit::~TformEdit() = default;

@@ -19,6 +19,3 @@ public:
   TButton* BitBtn2;  // OK
   TButton* BitBtn1;  // Cancel
 };
-
-// The group editor made at start-up.
-extern TformEdit* formEdit;

@@ -15,7 +15,6 @@
 #include "platform/wcl/win/screen.h"
 #include "platform/wcl/win/thread.h"
 
-TformGlobal* formGlobal = nullptr;
 
 namespace {
 
@@ -100,7 +99,6 @@ TformGlobal::TformGlobal(TComponent* owner) : TForm(owner) {
 
 TformGlobal::~TformGlobal() {
   StopIconLoader();
-  if (formGlobal == this) formGlobal = nullptr;
 }
 
 void TformGlobal::FormCreate(TObject*) { LingroveLang1->SetLangDir(ExtractFilePath(Application->ExeName())); }

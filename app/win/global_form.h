@@ -86,5 +86,3 @@ private:
   std::unique_ptr<TLoadIcons> loader_;
 };
 
-// The icon holder made at start-up.
-extern TformGlobal* formGlobal;

@@ -11,8 +11,6 @@
 #include "platform/rtl/string_list.h"
 #include "platform/wcl/win/application.h"
 
-TformInputStrings* formInputStrings = nullptr;
-
 namespace {
 
 // The question asked before an entry is deleted: message text 35 of the language files,
@@ -104,7 +102,6 @@ void TformInputStrings::Arrange() {
 }
 
 TformInputStrings::~TformInputStrings() {
-  if (formInputStrings == this) formInputStrings = nullptr;
 }
 
 void TformInputStrings::Prepare(const std::string& caption, TStrings* items, bool canEdit) {
@@ -176,11 +173,11 @@ void TformInputStrings::btDeleteClick(TObject*) {
   }
 }
 
-std::string InputFromList(const std::string& caption, TStrings* items, bool canEdit) {
+std::string InputFromList(TformInputStrings*& picker, const std::string& caption, TStrings* items, bool canEdit) {
   try {
-    if (formInputStrings == nullptr) formInputStrings = new TformInputStrings(Application);
-    formInputStrings->Prepare(caption, items, canEdit);
-    if (formInputStrings->ShowModal() == mrOk) return formInputStrings->edUser->Text();
+    if (picker == nullptr) picker = new TformInputStrings(Application);
+    picker->Prepare(caption, items, canEdit);
+    if (picker->ShowModal() == mrOk) return picker->edUser->Text();
   } catch (...) {
     // The callers treat the empty text as "nothing chosen"; an error is no more than that.
   }

@@ -61,9 +61,7 @@ private:
   void Arrange();
 };
 
-// The picker made at start-up (InputFromList makes one when there is none yet).
-extern TformInputStrings* formInputStrings;
-
 // Shows the picker modally and answers the new text when it closes with OK, the empty text
-// when it is cancelled or anything fails (it never raises).
-std::string InputFromList(const std::string& caption, TStrings* items, bool canEdit);
+// when it is cancelled or anything fails (it never raises). Without a picker yet, one is made
+// into picker (owned by the application).
+std::string InputFromList(TformInputStrings*& picker, const std::string& caption, TStrings* items, bool canEdit);

@@ -510,8 +510,8 @@ void TformHourlark::LanguageItemClick(TObject* sender) {
 }
 
 void TformHourlark::CheckReminders() {
-  if (options_ == nullptr || FormMessage == nullptr) return;
-  RunReminders(*options_, *FormMessage, engine_->DayTotal(), LangText(25));
+  if (options_ == nullptr || context_ == nullptr || context_->Reminders == nullptr) return;
+  RunReminders(*options_, Settings().Reminders, *context_->Reminders, engine_->DayTotal(), LangText(25));
 }
 
 // ---- Start-up ---------------------------------------------------------------------------
@@ -712,12 +712,17 @@ void TformHourlark::FormCloseQuery(TObject*, bool& canClose) {
   canClose = true;
 }
 
-// ---- Options read from the options dialog ------------------------------------------------
+// ---- Settings the options dialog published ------------------------------------------------
 
-int TformHourlark::SavePeriodMinutes() { return options_ != nullptr ? options_->edSaveTime->Value() : 5; }
-bool TformHourlark::AutoHide() const { return options_ == nullptr || options_->cbAutoHide->Checked(); }
-bool TformHourlark::AutoStartTimer() const { return options_ != nullptr && options_->cbAutoStartTimer->Checked(); }
-bool TformHourlark::AnimatedIcon() const { return options_ == nullptr || options_->cbAnimatedIcon->Checked(); }
+const TrackerSettings& TformHourlark::Settings() const {
+  static const TrackerSettings defaults;
+  return context_ != nullptr ? context_->Settings : defaults;
+}
+
+int TformHourlark::SavePeriodMinutes() { return Settings().SavePeriodMinutes; }
+bool TformHourlark::AutoHide() const { return Settings().AutoHide; }
+bool TformHourlark::AutoStartTimer() const { return Settings().AutoStartTimer; }
+bool TformHourlark::AnimatedIcon() const { return Settings().AnimatedIcon; }
 
 // ---- Tracking ---------------------------------------------------------------------------
 
@@ -737,7 +742,7 @@ void TformHourlark::TrackingStarted() {
 
 void TformHourlark::ScreenSaverStopsTracking() {
   // Through the dialog's sound routine, so a quoted name plays and its Stop buttons stop it.
-  if (options_ != nullptr) options_->PlaySoundFile(options_->edPlayScreenSaverActivate->Text());
+  if (options_ != nullptr) options_->PlaySoundFile(Settings().ScreenSaverSound);
 }
 
 std::string TformHourlark::GetActiveTask() { return ::GetActiveTask(); }
@@ -766,18 +771,15 @@ void TformHourlark::UpdateControls() {
 void TformHourlark::UpdateTrayIcons() {
   TIconList* frames = KitTray->Icons();
   frames->BeginUpdate();
-  try {
+  {
+    TScopeExit ended([frames] { frames->EndUpdate(); });
     if (AnimatedIcon()) {
       frames->Assign(KitTrayIconList->Icons());
     } else {
       frames->Clear();
       frames->Add(KitTrayIconList->Icon());
     }
-  } catch (...) {
-    frames->EndUpdate();
-    throw;
   }
-  frames->EndUpdate();
   KitTray->SetAnimated(engine_->Tracking() || countdown_.Running());
 }
 
@@ -889,11 +891,12 @@ void TformHourlark::btCountDownStopClick(TObject*) {
 }
 
 void TformHourlark::btInputCommentClick(TObject*) {
-  const std::string comment = InputFromList("Enter Comment", slCountDownComment->Strings(), true);
+  if (context_ == nullptr) return;
+  TformInputStrings*& picker = context_->Picker;
+  const std::string comment = InputFromList(picker, "Enter Comment", slCountDownComment->Strings(), true);
   edCountDownComment->SetCaption(comment);
   // The picker may have gained or lost entries; a cancelled run leaves the list alone.
-  if (!comment.empty() && formInputStrings != nullptr)
-    slCountDownComment->Strings()->Assign(formInputStrings->lbUsers->Items());
+  if (!comment.empty() && picker != nullptr) slCountDownComment->Strings()->Assign(picker->lbUsers->Items());
   StatusBar2->Panels()->Items(0)->SetText(comment);
 }
 
@@ -1000,8 +1003,8 @@ void TformHourlark::btOptionsClick(TObject*) {
 }
 
 void TformHourlark::imSelectUserClick(TObject*) {
-  if (engine_->Tracking()) return;
-  const std::string name = InputFromList("Choose User", slUsers->Strings(), false);
+  if (engine_->Tracking() || context_ == nullptr) return;
+  const std::string name = InputFromList(context_->Picker, "Choose User", slUsers->Strings(), false);
   edUser->SetText(name);
   if (!name.empty()) slUsers->Strings()->Add(name);
 }

@@ -28,6 +28,7 @@ class TformOptions;
 class TformStatistic;
 class TLingroveLang;
 struct TrackerContext;
+struct TrackerSettings;
 
 class TformHourlark : public TForm, private TrackingHost, private TrackingProbe {
   HL_REFLECTABLE
@@ -192,6 +193,8 @@ private:
   TStatusBar* AddStatusBar(TWinControl* parent, const char* name, int stateWidth);
   TMenuItem* AddItem(TMenuItem* parent, const char* name, const std::string& caption, TNotifyEvent click);
   CountdownFields Fields() const;
+  // The settings the options dialog published; the defaults without a context.
+  const TrackerSettings& Settings() const;
   bool AutoHide() const;
   bool AutoStartTimer() const;
   bool AnimatedIcon() const;

@@ -9,24 +9,24 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/wcl/win/edges.h"
 
-TFormMessage* FormMessage = nullptr;
-
 namespace {
 
 TLangFormRegistrar registrar("TFormMessage", [](TComponent* owner) { return new TFormMessage(owner); });
 
-// The options dialog's reminder settings, its sound routine and the message window.
+// The published reminder settings, the options dialog's sound routine and the message window.
 class WindowReminderHost : public ReminderHost {
 public:
-  WindowReminderHost(TformOptions& options, TFormMessage& window, const std::string& serviceName)
-      : options_(options), window_(window), serviceName_(serviceName) {}
+  WindowReminderHost(TformOptions& options, const ReminderSettings& settings, TFormMessage& window,
+                     const std::string& serviceName)
+      : options_(options), settings_(settings), window_(window), serviceName_(serviceName) {}
   bool SettingsPending() override { return options_.SettingsPending(); }
-  ReminderSettings Settings() override { return options_.Reminders(); }
+  ReminderSettings Settings() override { return settings_; }
   void PlaySound(const std::string& fileName) override { options_.PlaySoundFile(fileName); }
   void ShowMessage(const std::string& text) override { window_.ShowMessageWindow(text, serviceName_); }
 
 private:
   TformOptions& options_;
+  const ReminderSettings& settings_;
   TFormMessage& window_;
   const std::string& serviceName_;
 };
@@ -72,9 +72,7 @@ TFormMessage::TFormMessage(TComponent* owner) : TForm(owner) {
   DoCreate();
 }
 
-TFormMessage::~TFormMessage() {
-  if (FormMessage == this) FormMessage = nullptr;
-}
+TFormMessage::~TFormMessage() = default;
 
 void TFormMessage::btOKClick(TObject*) { Close(); }
 
@@ -99,7 +97,8 @@ int MaximizedWindowHeight() {
   return height;
 }
 
-void RunReminders(TformOptions& options, TFormMessage& window, TDateTime dayTotal, const std::string& serviceName) {
-  WindowReminderHost host(options, window, serviceName);
+void RunReminders(TformOptions& options, const ReminderSettings& settings, TFormMessage& window, TDateTime dayTotal,
+                  const std::string& serviceName) {
+  WindowReminderHost host(options, settings, window, serviceName);
   CheckReminders(host, dayTotal);
 }

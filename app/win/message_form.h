@@ -12,6 +12,7 @@
 
 class TLingroveLang;
 class TformOptions;
+struct ReminderSettings;
 
 class TFormMessage : public TForm {
   HL_REFLECTABLE
@@ -32,13 +33,12 @@ public:
   void ShowMessageWindow(const std::string& text, const std::string& serviceName);
 };
 
-// The reminder window made at start-up.
-extern TFormMessage* FormMessage;
-
 // The height of a maximised window, at most 8 pixels below the work area's bottom (where the
 // window frames are wider, the window would otherwise hang behind the taskbar).
 int MaximizedWindowHeight();
 
-// The reminders of one second while tracking: the settings of the options dialog, its sound
-// routine, and the message window for the text. dayTotal: the day's worked time so far.
-void RunReminders(TformOptions& options, TFormMessage& window, TDateTime dayTotal, const std::string& serviceName);
+// The reminders of one second while tracking: the published reminder settings, the options
+// dialog's sound routine, and the message window for the text. dayTotal: the day's worked
+// time so far.
+void RunReminders(TformOptions& options, const ReminderSettings& settings, TFormMessage& window, TDateTime dayTotal,
+                  const std::string& serviceName);

@@ -205,6 +205,7 @@ TformOptions::TformOptions(TComponent* owner) : TForm(owner) {
     FormStorage->SetStoredProps(&props);
   }
   FormStorage->OnSavePlacement = [this](TObject* s) { FormStorageSavePlacement(s); };
+  FormStorage->OnRestorePlacement = [this](TObject*) { PublishSettings(); };
   // What a damaged store holds never reaches the controls.
   FormStorage->OnCheckValue = StoredValueFits;
 
@@ -585,12 +586,12 @@ void TformOptions::FormShow(TObject*) {
   SetPageIndex(page);
   ListView->SetSelected(ListView->Items()->Items(page));
   ListViewSelectItem(ListView, ListView->Items()->Items(page), true);
-  if (formGlobal != nullptr) {
-    if (formGlobal->ilGroups->Count() == 0) FillGroupPictures(formGlobal->ilGroups);
-    GroupList->SetImages(formGlobal->ilGroups);
+  if (Icons() != nullptr) {
+    if (Icons()->ilGroups->Count() == 0) FillGroupPictures(Icons()->ilGroups);
+    GroupList->SetImages(Icons()->ilGroups);
   }
   FillGroupList();
-  if (cbShowIcons->Checked() && formGlobal != nullptr) formGlobal->StartIconLoader();
+  if (cbShowIcons->Checked() && Icons() != nullptr) Icons()->StartIconLoader();
 }
 
 void TformOptions::FormActivate(TObject*) {
@@ -678,12 +679,13 @@ void TformOptions::btApplyClick(TObject*) {
   // Changes that could not be stored stay in the grid, and Apply stays enabled for them.
   const bool tasksStored = SaveTaskGrid();
   AppliedFlag = true;
+  PublishSettings();
   if (OnApplied) OnApplied(this);
   // A number typed out of range is stored, and shown, as the nearest allowed one.
   for (TKitSpinEdit* spin : {edSaveTime, edRemindEvery, edRemindDone, edRemindDoneAgain})
     spin->SetValue(spin->Value());
   FormStorage->SaveToStore();
-  if (!cbShowIcons->Checked() && formGlobal != nullptr) formGlobal->ClearIcons();
+  if (!cbShowIcons->Checked() && Icons() != nullptr) Icons()->ClearIcons();
   if (!tasksStored) return;
   const bool applyFocused = btApply->HandleAllocated() && GetFocus() == btApply->Handle();
   // The button clicked disables itself, and a disabled button holding the focus shows it
@@ -714,6 +716,20 @@ void TformOptions::FormStorageSavePlacement(TObject*) {
     registry.WriteString(AutoStartValueName, "\"" + Application->ExeName() + "\"");
   else
     registry.DeleteValue(AutoStartValueName);
+}
+
+TformGlobal* TformOptions::Icons() const { return context_ != nullptr ? context_->Icons : nullptr; }
+
+void TformOptions::PublishSettings() {
+  if (context_ == nullptr) return;
+  TrackerSettings& settings = context_->Settings;
+  settings.AutoHide = cbAutoHide->Checked();
+  settings.AutoStartTimer = cbAutoStartTimer->Checked();
+  settings.AnimatedIcon = cbAnimatedIcon->Checked();
+  settings.ShowIcons = cbShowIcons->Checked();
+  settings.SavePeriodMinutes = edSaveTime->Value();
+  settings.ScreenSaverSound = edPlayScreenSaverActivate->Text();
+  settings.Reminders = Reminders();
 }
 
 ReminderSettings TformOptions::Reminders() const {
@@ -807,7 +823,7 @@ void TformOptions::LoadGroups() {
 void TformOptions::FillGroupList() {
   {
     TScopedState filling(fillingGroups_);
-    lvGroupList->SetSmallImages(formGlobal != nullptr ? formGlobal->ilGroups : nullptr);
+    lvGroupList->SetSmallImages(Icons() != nullptr ? Icons()->ilGroups : nullptr);
     lvGroupList->Items()->Clear();
     for (const TaskGroupNode& node : GroupNodes()) {
       TListItem* item = lvGroupList->Items()->Add();
@@ -839,7 +855,8 @@ void TformOptions::lvGroupListChange(TObject*, TListItem*, TItemChange) {
 }
 
 void TformOptions::btEditGroupListClick(TObject*) {
-  if (formEdit == nullptr) return;
+  TformEdit* editor = context_ != nullptr ? context_->GroupEditor : nullptr;
+  if (editor == nullptr) return;
   // Coming back from the editor activates this dialog again, which refills the grid and
   // forgets what was not applied: pending changes are applied first.
   if (btApply->Enabled()) btApply->Click();
@@ -849,26 +866,26 @@ void TformOptions::btEditGroupListClick(TObject*) {
   // an old text over groups nobody saw.
   bool read = true;
   if (!FileExists(path) && !DirectoryExists(path)) {
-    formEdit->Memo1->Lines()->Clear();  // no custom groups yet
+    editor->Memo1->Lines()->Clear();  // no custom groups yet
   } else {
     try {
-      formEdit->Memo1->Lines()->LoadFromFile(path);
+      editor->Memo1->Lines()->LoadFromFile(path);
     } catch (const std::exception& e) {
       read = false;
-      formEdit->Memo1->Lines()->Clear();
+      editor->Memo1->Lines()->Clear();
       Application->MessageBox("The custom groups could not be read from " + path + ":\n" + e.what() +
                                   "\n\nThe file is written only if you change the groups in the editor.",
                               HourlarkCaption, MB_OK | MB_ICONERROR);
     }
   }
-  const std::string shown = formEdit->Memo1->Text();
+  const std::string shown = editor->Memo1->Text();
   // OK saves before the editor closes: a save that fails (a full disk, a file held open) is
   // said and keeps the editor open with what the user typed.
   bool saved = false;
-  formEdit->OnCloseQuery = [&](TObject*, bool& canClose) {
-    if (formEdit->ModalResult() != mrOk || (!read && formEdit->Memo1->Text() == shown)) return;
+  editor->OnCloseQuery = [&](TObject*, bool& canClose) {
+    if (editor->ModalResult() != mrOk || (!read && editor->Memo1->Text() == shown)) return;
     try {
-      formEdit->Memo1->Lines()->SaveToFile(path);
+      editor->Memo1->Lines()->SaveToFile(path);
       saved = true;
     } catch (const std::exception& e) {
       canClose = false;
@@ -877,10 +894,8 @@ void TformOptions::btEditGroupListClick(TObject*) {
                               HourlarkCaption, MB_OK | MB_ICONERROR);
     }
   };
-  struct Unhook {
-    ~Unhook() { formEdit->OnCloseQuery = nullptr; }
-  } unhook;
-  if (formEdit->ShowModal() != mrOk || !saved) return;
+  TScopeExit unhook([editor] { editor->OnCloseQuery = nullptr; });
+  if (editor->ShowModal() != mrOk || !saved) return;
   while (GroupList->Items()->TopCount() > BuiltInGroupCount)
     GroupList->Items()->Delete(GroupList->Items()->TopItem(GroupList->Items()->TopCount() - 1));
   LoadGroups();
@@ -1028,19 +1043,19 @@ void TformOptions::grTasksDrawCell(TObject*, int col, int row, const RECT& rect,
     canvas->FillRect(rect);
     int group = 0;
     // Only groups with a picture are drawn; any other number shows the background.
-    if (TryStrToInt(grTasks->Cells(col, row), group) && group >= 0 && formGlobal != nullptr &&
-        group < formGlobal->ilGroups->Count())
-      formGlobal->ilGroups->Draw(canvas, rect.left + 1, rect.top + 1, group);
+    if (TryStrToInt(grTasks->Cells(col, row), group) && group >= 0 && Icons() != nullptr &&
+        group < Icons()->ilGroups->Count())
+      Icons()->ilGroups->Draw(canvas, rect.left + 1, rect.top + 1, group);
     return;
   }
   int index = 0;
   const std::string& text = grTasks->Cells(col, row);
   const bool icon = col == 1 && (state & (gdSelected | gdFocused | gdFixed)) == 0 && cbShowIcons->Checked() &&
-                    formGlobal != nullptr && FindTask(*formGlobal->slIcons, text, index) &&
-                    index < formGlobal->ilIcons->Count();
+                    Icons() != nullptr && FindTask(*Icons()->slIcons, text, index) &&
+                    index < Icons()->ilIcons->Count();
   if (!icon) return;
   canvas->FillRect(rect);
-  formGlobal->ilIcons->Draw(canvas, rect.left + 1, rect.top + 1, index);
+  Icons()->ilIcons->Draw(canvas, rect.left + 1, rect.top + 1, index);
   // Within its cell: a path wider than the room beside the icon ends in "...".
   canvas->TextRect(rect, rect.left + 17, rect.top + 2, ShortenTextToWidth(text, canvas, rect.right - rect.left - 19));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // TformOptions: the tracker's settings dialog. It is made at start-up and lives for the whole
-// run; the main window, the tracking engine, the reminders and the statistics window read its
-// controls directly. Four pages chosen from the list on the left: General, Shedule (breaks),
+// run. The other windows never read its controls: Apply, and the reading of the store, publish
+// the settings in the tracker context, where the main window, the reminders and the
+// statistics window read them. Four pages chosen from the list on the left: General, Shedule (breaks),
 // TaskList (every known task with its group and description, and the group filter) and
 // About. The settings are kept in the registry with the main window's key (section
 // "Options") together with the start-with-Windows value.
@@ -204,17 +205,22 @@ public:
 
   // The context the windows share: the task list the grid shows and where hl20task.txt and
   // hl20grp.txt are kept. Unset, there is no task list and the program's folder is used.
-  void SetContext(const TrackerContext* context) { context_ = context; }
+  void SetContext(TrackerContext* context) { context_ = context; }
   TStrHolder* TaskList() const;
   std::string DataDir() const;
   // Whether the task list holds hl20task.txt (see TrackerContext::TaskListRead).
   bool TaskListRead() const;
+  // The icon holder of the context; nullptr without one.
+  TformGlobal* Icons() const;
 
   // New task icons: the grid shows them.
   void TaskIconsApplied() override { grTasks->Invalidate(); }
 
   // The reminder settings as the controls hold them.
   ReminderSettings Reminders() const;
+  // Hands the settings as the controls hold them to the context's settings value (done by
+  // Apply and after the settings were read from the store).
+  void PublishSettings();
   // The dialog is open with changes not yet applied.
   bool SettingsPending() const { return Visible() && btApply->Enabled(); }
   // After Apply has stored the settings: the main window refreshes its tray icons.
@@ -271,5 +277,5 @@ private:
   bool gridFromUnreadList_ = false;
   // An unread task list was said in this showing.
   bool unreadSaid_ = false;
-  const TrackerContext* context_ = nullptr;
+  TrackerContext* context_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "app/win/statistic_pages.h"
 #include "app/win/global_form.h"
 #include "app/win/options_form.h"
+#include "app/win/tracker_context.h"
 #include "app/win/statistic_controls.h"
 #include "app/work_file.h"
 #include "kit/win/combo_edit.h"
@@ -560,10 +561,18 @@ const TformStatistic::TreeNodes& TformStatistic::NodesOf(TQComboTreeView* tree) 
   return tree == TreeViewTask2 ? nodes2_ : nodes1_;
 }
 
-bool TformStatistic::ShowIcons() const { return options_ != nullptr && options_->cbShowIcons->Checked(); }
+void TformStatistic::SetContext(const TrackerContext* context) {
+  context_ = context;
+  if (pages_ != nullptr) pages_->ApplyTaskIcons();
+}
+
+TformGlobal* TformStatistic::Icons() const { return context_ != nullptr ? context_->Icons : nullptr; }
+TformWait* TformStatistic::WaitWindow() const { return context_ != nullptr ? context_->Wait : nullptr; }
+
+bool TformStatistic::ShowIcons() const { return context_ != nullptr && context_->Settings.ShowIcons; }
 
 void TformStatistic::BuildTaskTrees() {
-  if (ShowIcons() && formGlobal != nullptr) formGlobal->StartIconLoader();
+  if (ShowIcons() && Icons() != nullptr) Icons()->StartIconLoader();
   // The options dialog names the groups; without it they are read here.
   groups_ = BuiltInGroupNodes();
   std::vector<std::string> custom;
@@ -598,7 +607,7 @@ void TformStatistic::SetTreeImages() {
   ilTask->Clear();
   if (icons) {
     std::vector<TImageList*> sources = {ilTaskBase.get()};
-    if (formGlobal != nullptr) sources.push_back(formGlobal->ilGroups);
+    if (Icons() != nullptr) sources.push_back(Icons()->ilGroups);
     for (TImageList* source : sources) {
       for (int i = 0; i < source->Count(); ++i) {
         TIcon icon;
@@ -631,14 +640,14 @@ void TformStatistic::ShowTreePictures(TQComboTreeView* tree) {
 
 void TformStatistic::TaskIconsApplied() {
   DetailIconsApplied();
-  if (!ShowIcons() || formGlobal == nullptr) return;
+  if (!ShowIcons() || Icons() == nullptr) return;
   TreesUpdate update(TreeViewTask1, TreeViewTask2);
   SetTreeImages();
   // The programs' icons go behind the base and group pictures.
   taskIconsFirst_ = ilTask->Count();
-  for (int i = 0; i < formGlobal->ilIcons->Count(); ++i) {
+  for (int i = 0; i < Icons()->ilIcons->Count(); ++i) {
     TIcon icon;
-    if (formGlobal->ilIcons->GetIcon(i, &icon)) ilTask->AddIcon(&icon);
+    if (Icons()->ilIcons->GetIcon(i, &icon)) ilTask->AddIcon(&icon);
   }
   for (TQComboTreeView* tree : {TreeViewTask1, TreeViewTask2}) ShowTaskIcons(tree);
 }
@@ -650,7 +659,7 @@ void TformStatistic::ShowTaskIcons(TQComboTreeView* tree) {
     const StatTaskNode& model = nodes.model[i];
     if (model.parent < 0 || model.line < 0) continue;
     int found = -1;
-    if (!FindTask(*formGlobal->slIcons, std::string(index_.Path(index_.NameLineOfGroupLine(static_cast<size_t>(model.line)))), found)) continue;
+    if (!FindTask(*Icons()->slIcons, std::string(index_.Path(index_.NameLineOfGroupLine(static_cast<size_t>(model.line)))), found)) continue;
     nodes.nodes[i]->SetImageIndex(taskIconsFirst_ + found);
     nodes.nodes[i]->SetSelectedIndex(taskIconsFirst_ + found);
   }

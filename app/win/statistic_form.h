@@ -40,6 +40,7 @@ class TQComboTreeView;
 class TStatisticPages;
 class TTreeNode;
 class TformOptions;
+class TformWait;
 struct TrackerContext;
 class TStrings;
 class WorkFile;
@@ -58,8 +59,13 @@ public:
   // file, and the options dialog (task icons, the task page) when there is one.
   void SetSources(const TStrings* taskList, const std::string& workPath, TformOptions* options);
   // The context the windows share (the reports' label character set), when there is one.
-  void SetContext(const TrackerContext* context) { context_ = context; }
+  // The detail list takes the context's task icons.
+  void SetContext(const TrackerContext* context);
   const TrackerContext* Context() const { return context_; }
+  // The icon holder of the context; nullptr without one.
+  TformGlobal* Icons() const;
+  // The wait window of the context; nullptr without one.
+  TformWait* WaitWindow() const;
   // The chart and detail pages and the printing, made with the window.
   TStatisticPages* Pages() const { return pages_; }
   const std::string& WorkPath() const { return workPath_; }

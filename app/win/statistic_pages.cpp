@@ -18,6 +18,7 @@
 #include "kit/win/speed_button.h"
 #include "platform/chart/win/plot_chart.h"
 #include "platform/rtl/properties.h"
+#include "platform/rtl/scoped_state.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/wcl/win/application.h"
 #include "platform/wcl/win/bitmap.h"
@@ -266,7 +267,7 @@ void TStatisticPages::BuildDetailPage(TPanel* page) {
   ListView->SetRowSelect(true);
   // Tens of thousands of descriptions: the window asks for those it draws.
   ListView->SetItemsOnDemand(true);
-  if (formGlobal != nullptr) ListView->SetSmallImages(formGlobal->ilIcons);
+  if (form_->Icons() != nullptr) ListView->SetSmallImages(form_->Icons()->ilIcons);
 
   Chart2 = MakeControl<TPlotChart>(form_, "Chart2", graph, 0, 0, graph->Width(), graph->Height());
   Chart2->SetAlign(alClient);
@@ -322,13 +323,13 @@ void TStatisticPages::BuildDetailView() {
   Series3->Clear();
   ListView->Items()->Clear();
   detail_ = StatDetail();
-  TformWait* wait = formWait;
+  TformWait* wait = form_->WaitWindow();
   // The window takes no input while the list is gathered: a click on it would start
   // another build inside this one. A click on a disabled window leaves the wait window
   // active, so its Cancel goes on working.
   const HWND window = form_->HandleAllocated() ? form_->Handle() : nullptr;
   const bool disable = window != nullptr && IsWindowEnabled(window);
-  auto done = [&] {
+  TScopeExit done([&] {
     // The window is enabled before the wait window goes: the active wait window hidden over
     // a disabled window would hand the activation to the next window in line, often another
     // program's.
@@ -337,8 +338,8 @@ void TStatisticPages::BuildDetailView() {
     if (disable && IsWindowVisible(window)) SetActiveWindow(window);
     Chart2->Legend()->Font()->Assign(form_->lNormalFont->Font());
     building_ = false;
-  };
-  try {
+  });
+  {
     form_->WorkData();
     if (wait != nullptr) {
       wait->lInfo->SetCaption(form_->LangText(151));
@@ -371,11 +372,7 @@ void TStatisticPages::BuildDetailView() {
     FillDetail([&] { filling.Step(--left); });
     detailShown_ = true;
     ShowDetailTotal();
-  } catch (...) {
-    done();
-    throw;
   }
-  done();
 }
 
 void TStatisticPages::FillDetail(const std::function<void()>& step) {
@@ -387,7 +384,7 @@ void TStatisticPages::FillDetail(const std::function<void()>& step) {
       item->SubItems()->Add(DetailTimeText(row));
       item->SetData(reinterpret_cast<void*>(static_cast<intptr_t>(row.nameIndex)));
       int icon = -1;
-      if (formGlobal != nullptr && !FindTask(*formGlobal->slIcons, std::string(row.path), icon)) icon = -1;
+      if (form_->Icons() != nullptr && !FindTask(*form_->Icons()->slIcons, std::string(row.path), icon)) icon = -1;
       item->SetImageIndex(icon);
       step();
     }
@@ -400,12 +397,12 @@ void TStatisticPages::FillDetail(const std::function<void()>& step) {
 }
 
 void TStatisticPages::ApplyTaskIcons() {
-  if (ListView == nullptr || formGlobal == nullptr) return;
-  ListView->SetSmallImages(formGlobal->ilIcons);
+  if (ListView == nullptr || form_->Icons() == nullptr) return;
+  ListView->SetSmallImages(form_->Icons()->ilIcons);
   ListUpdate update(ListView);
   for (int i = 0; i < ListView->Items()->Count() && i < static_cast<int>(detail_.rows.size()); ++i) {
     int icon = -1;
-    if (!FindTask(*formGlobal->slIcons, std::string(detail_.rows[static_cast<size_t>(i)].path), icon)) icon = -1;
+    if (!FindTask(*form_->Icons()->slIcons, std::string(detail_.rows[static_cast<size_t>(i)].path), icon)) icon = -1;
     ListView->Items()->Items(i)->SetImageIndex(icon);
   }
 }

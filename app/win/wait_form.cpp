@@ -7,8 +7,6 @@
 #include "lang/win/lingrove_lang.h"
 #include "platform/rtl/properties.h"
 
-TformWait* formWait = nullptr;
-
 namespace {
 
 TLangFormRegistrar registrar("TformWait", [](TComponent* owner) { return new TformWait(owner); });
@@ -61,9 +59,7 @@ void TformWait::FitButton() {
   lInfo->SetWidth(lInfo->Width() + extra);
 }
 
-TformWait::~TformWait() {
-  if (formWait == this) formWait = nullptr;
-}
+TformWait::~TformWait() = default;
 
 void TformWait::btCancelClick(TObject*) { Close(); }
 

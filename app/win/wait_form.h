@@ -28,5 +28,3 @@ private:
   void FitButton();
 };
 
-// The wait window made at start-up.
-extern TformWait* formWait;

@@ -358,7 +358,9 @@ void TCustomComboEdit::ClosePopup(TObject*, bool accept) { CloseDropDown(accept,
 // change of focus the user is making.
 void TCustomComboEdit::CloseDropDown(bool accept, bool refocus) {
   if (popup_ == nullptr || !popupVisible_) return;
-  try {
+  // Raised until the popup is closed: what the closing sets off must not close it again.
+  TScopeExit closed([this] { popupVisible_ = false; });
+  {
     if (HWND capture = GetCapture()) SendMessageA(capture, WM_CANCELMODE, 0, 0);
     TPopupValue value = GetPopupValue();
     HidePopup();
@@ -376,11 +378,7 @@ void TCustomComboEdit::CloseDropDown(bool accept, bool refocus) {
       AcceptValue(value);
       if (Focused()) SelectAll();
     }
-  } catch (...) {
-    popupVisible_ = false;
-    throw;
   }
-  popupVisible_ = false;
 }
 
 void TCustomComboEdit::HidePopupCaret(bool hide) {

@@ -6,6 +6,7 @@
 #include "kit/props_storage.h"
 #include "kit/win/ini_access_win.h"
 #include "platform/rtl/properties.h"
+#include "platform/rtl/scoped_state.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/wcl/win/application.h"
 #include "platform/wcl/win/registry.h"
@@ -31,17 +32,6 @@ std::string ProgramFolder() {
   char path[MAX_PATH];
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
   return ExtractFilePath(std::string(path, length < MAX_PATH ? length : 0));
-}
-
-// Closes the store however the operation ends.
-template <class Close>
-struct CloseScope {
-  Close close;
-  ~CloseScope() { close(); }
-};
-template <class Close>
-CloseScope<Close> OnExit(Close close) {
-  return CloseScope<Close>{close};
 }
 
 }  // namespace
@@ -163,7 +153,7 @@ std::string TFormPlacement::StoreReadString(const std::string& section, const st
                                             const std::string& defaultValue) {
   const bool ownStore = !store_;
   if (ownStore) OpenStore();
-  auto scope = OnExit([this, ownStore] {
+  TScopeExit scope([this, ownStore] {
     if (ownStore) CloseStore();
   });
   return IniReadText(store_.get(), section, name, defaultValue);
@@ -173,7 +163,7 @@ void TFormPlacement::StoreWriteString(const std::string& section, const std::str
                                       const std::string& value) {
   const bool ownStore = !store_;
   if (ownStore) OpenStore();
-  auto scope = OnExit([this, ownStore] {
+  TScopeExit scope([this, ownStore] {
     if (ownStore) CloseStore();
   });
   IniWriteText(store_.get(), section, name, value);
@@ -183,7 +173,7 @@ void TFormPlacement::SaveToStore() {
   // Saving before the first restore would overwrite what the form has not read yet.
   if (active_ && !restored_) return;
   OpenStore();
-  auto scope = OnExit([this] { CloseStore(); });
+  TScopeExit scope([this] { CloseStore(); });
   WritePlacement();
   DoSavePlacement();
   saved_ = true;
@@ -193,7 +183,7 @@ void TFormPlacement::RestoreFromStore() {
   saved_ = false;
   {
     OpenStore();
-    auto scope = OnExit([this] { CloseStore(); });
+    TScopeExit scope([this] { CloseStore(); });
     ReadPlacement();
     restored_ = true;
     DoRestorePlacement();
@@ -323,7 +313,7 @@ void TFormPlacement::ApplyPreventResize() {
   // The form's window is made again; no save or restore may run meanwhile.
   const bool wasActive = active_;
   active_ = false;
-  auto scope = OnExit([this, wasActive] { active_ = wasActive; });
+  TScopeExit scope([this, wasActive] { active_ = wasActive; });
   TBorderIcons icons = form->BorderIcons();
   if (!preventResize_ && defaultMaximize_ && form->BorderStyle() != bsDialog)
     icons |= biMaximize;

@@ -6,6 +6,7 @@
 // After the hook's header: it declares a member that this header makes a macro of.
 #include <windowsx.h>
 #include "platform/rtl/properties.h"
+#include "platform/rtl/scoped_state.h"
 #include "platform/wcl/win/bitmap.h"
 #include "platform/wcl/win/menus.h"
 
@@ -124,19 +125,16 @@ void TKitCaption::Assign(TPersistent* source) {
   }
   TCollection* list = Collection();
   if (list != nullptr) list->BeginUpdate();
-  try {
-    RestoreDefaults();
-    SetCaption(other->Caption());
-    SetParentFont(other->ParentFont());
-    if (!parentFont_) SetFont(other->Font());
-    SetInactiveColor(other->InactiveColor());
-    SetGlueNext(other->GlueNext());
-    SetVisible(other->Visible());
-  } catch (...) {
+  TScopeExit ended([list] {
     if (list != nullptr) list->EndUpdate();
-    throw;
-  }
-  if (list != nullptr) list->EndUpdate();
+  });
+  RestoreDefaults();
+  SetCaption(other->Caption());
+  SetParentFont(other->ParentFont());
+  if (!parentFont_) SetFont(other->Font());
+  SetInactiveColor(other->InactiveColor());
+  SetGlueNext(other->GlueNext());
+  SetVisible(other->Visible());
 }
 
 void TKitCaption::FontChanged() {

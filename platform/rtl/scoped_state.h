@@ -6,6 +6,7 @@
 //   TScopedState held(aligning_);     a counter one up for the scope, one down after (nests);
 //   TScopedState off(handler_, {});   any value replaced for the scope, the former moved back.
 
+#include <exception>
 #include <type_traits>
 #include <utility>
 
@@ -38,4 +39,31 @@ private:
   T& state_;
   T saved_{};
   bool counts_ = false;
+};
+
+// Runs an action when the scope ends, whatever way it ends: an update count given back, a
+// device context restored, a flag lowered that must stay raised through the scope itself.
+//   TScopeExit ended([&] { list->EndUpdate(); });
+// On the normal way out an action that fails reports its error; while an error is already on
+// its way out, that first error is the one the caller hears of.
+template <class Action>
+class TScopeExit {
+public:
+  explicit TScopeExit(Action action) : action_(std::move(action)), unwinding_(std::uncaught_exceptions()) {}
+  ~TScopeExit() noexcept(false) {
+    if (std::uncaught_exceptions() == unwinding_) {
+      action_();
+      return;
+    }
+    try {
+      action_();
+    } catch (...) {
+    }
+  }
+  TScopeExit(const TScopeExit&) = delete;
+  TScopeExit& operator=(const TScopeExit&) = delete;
+
+private:
+  Action action_;
+  int unwinding_;
 };

@@ -1417,13 +1417,8 @@ void TWinControl::PaintControls(HDC dc) {
     if (const DWORD layout = GetLayout(dc); layout & LAYOUT_RTL) SetLayout(dc, layout | LAYOUT_BITMAPORIENTATIONPRESERVED);
     OffsetViewportOrgEx(dc, child->left_, child->top_, nullptr);
     IntersectClipRect(dc, 0, 0, child->width_, child->height_);
-    try {
-      child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-    } catch (...) {
-      RestoreDC(dc, saved);
-      throw;
-    }
-    RestoreDC(dc, saved);
+    TScopeExit restored([dc, saved] { RestoreDC(dc, saved); });
+    child->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
   }
 }
 

@@ -397,18 +397,13 @@ void TListControlItems::Clear() {
 void TListControlItems::Put(int index, const std::string& s) {
   CheckIndex(index);
   BeginUpdate();
-  try {
-    Item item = items_[static_cast<size_t>(index)];
-    const bool chosen = control_->itemIndex_ == index;
-    Delete(index);
-    const int at = InsertItem(index, s, item.object);
-    items_[static_cast<size_t>(at)].selected = item.selected;
-    if (chosen) control_->itemIndex_ = at;
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TScopeExit ended([this] { EndUpdate(); });
+  Item item = items_[static_cast<size_t>(index)];
+  const bool chosen = control_->itemIndex_ == index;
+  Delete(index);
+  const int at = InsertItem(index, s, item.object);
+  items_[static_cast<size_t>(at)].selected = item.selected;
+  if (chosen) control_->itemIndex_ = at;
 }
 
 void TListControlItems::Sort() {

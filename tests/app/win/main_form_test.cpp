@@ -224,6 +224,7 @@ TEST_F(MainFormTest, AutoStartOptionStartsTrackingAtFirstActivation) {
   Make(false);
   options->cbAutoStartTimer->SetChecked(true);
   options->cbAutoHide->SetChecked(false);
+  options->PublishSettings();
   options->FormStorage->SaveToStore();
   main->edUser->SetText("ann");
   main->FormActivate(main);
@@ -264,6 +265,7 @@ TEST_F(MainFormTest, ASaveThatFailsAtClosingIsReportedAndCanBeRetried) {
     DeleteFileA((folder + "hl20work.txt").c_str());
     Make();
     options->cbAutoHide->SetChecked(false);
+    options->PublishSettings();
     main->edUser->SetText("ann");
     main->btStart->Click();
     ASSERT_TRUE(main->Engine().Tracking());
@@ -301,6 +303,7 @@ TEST_F(MainFormTest, AFolderThatCannotBeWrittenIsToldOnceAndSavedOnceItCanBe) {
   ConnectTrackerWindows(context, *main, *options);
   main->SetDataDir(unwritable);
   options->cbAutoHide->SetChecked(false);
+  options->PublishSettings();
   main->edUser->SetText("ann");
   main->FormActivate(main);
   ASSERT_EQ(told.size(), 1u);
@@ -348,6 +351,7 @@ TEST_F(MainFormTest, TheScreenSaverSoundPlaysThroughTheDialogAndItsStopButtonEnd
   WriteWaveFile(sound, 3000);
   options->cbAutoHide->SetChecked(false);
   options->edPlayScreenSaverActivate->SetText("\"" + sound + "\"");
+  options->PublishSettings();
   main->edUser->SetText("ann");
   main->btStart->Click();
   ASSERT_TRUE(main->Engine().Tracking());
@@ -390,11 +394,13 @@ TEST_F(MainFormTest, TrayIconTakesItsFramesFromTheHiddenIcon) {
 
   options->cbAutoHide->SetChecked(false);
   options->cbAnimatedIcon->SetChecked(true);
+  options->PublishSettings();
   main->edUser->SetText("ann");
   main->btStart->Click();
   EXPECT_TRUE(main->KitTray->Animated());
   EXPECT_EQ(main->KitTray->Icons()->Count(), 8);
   options->cbAnimatedIcon->SetChecked(false);
+  options->PublishSettings();
   main->UpdateTrayIcons();
   ASSERT_EQ(main->KitTray->Icons()->Count(), 1);
   EXPECT_FALSE(main->KitTray->Icons()->Get(0)->Empty());
@@ -403,6 +409,7 @@ TEST_F(MainFormTest, TrayIconTakesItsFramesFromTheHiddenIcon) {
 
   // The countdown alone animates the icon too.
   options->cbAnimatedIcon->SetChecked(true);
+  options->PublishSettings();
   main->edTimeCountDown->SetText("5");
   main->btCountDownStart->Click();
   EXPECT_TRUE(main->KitTray->Animated());
@@ -512,6 +519,7 @@ TEST_F(MainFormTest, TypingChoosesTheCountdownMode) {
 TEST_F(MainFormTest, OutOfRangeEntriesBeepAndStartNothing) {
   Make();
   options->cbAutoHide->SetChecked(false);
+  options->PublishSettings();
   main->edTimeCountDown->SetText("256");
   main->btCountDownStart->Click();
   EXPECT_EQ(Beeps(), std::vector<unsigned>{MB_ICONHAND});
@@ -527,6 +535,7 @@ TEST_F(MainFormTest, OutOfRangeEntriesBeepAndStartNothing) {
 TEST_F(MainFormTest, AlarmAtTheCurrentMinuteIsSetForTomorrow) {
   Make();
   options->cbAutoHide->SetChecked(false);
+  options->PublishSettings();
   main->edTimeAlarmHour->SetText("10");
   main->edTimeAlarmMinute->SetText("15");
   main->btCountDownStart->Click();
@@ -543,6 +552,7 @@ TEST_F(MainFormTest, AlarmAtTheCurrentMinuteIsSetForTomorrow) {
 TEST_F(MainFormTest, CountdownExpiresBlinksAndStops) {
   Make();
   options->cbAutoHide->SetChecked(false);
+  options->PublishSettings();
   main->edCountDownComment->SetCaption("tea");
   main->edTimeCountDown->SetText("1");
   main->btCountDownStart->Click();

@@ -10,6 +10,7 @@
 #include <random>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/task_data.h"
@@ -115,14 +116,13 @@ protected:
         "c:\\apps\\hidden.exe\tBackground\t0\r\n"
         "c:\\apps\\mail.exe\tMail\t2\r\n");
     global_ = Application->CreateForm<TformGlobal>();
-    formGlobal = global_;
-    formGlobal->SetTaskList(tasks_);
+    global_->SetTaskList(tasks_);
+    context_.Icons = global_;
   }
   void TearDown() override {
     window_test::DropPending();
     options_ = nullptr;
     app_.reset();
-    formGlobal = nullptr;
     SetShellExecuteEdge(shell_);
     ClearKey();
     WriteRunValue(savedRun_);
@@ -148,7 +148,7 @@ protected:
       options_->GroupList->Items()->Delete(
           options_->GroupList->Items()->TopItem(options_->GroupList->Items()->TopCount() - 1));
     options_->LoadGroups();
-    if (formEdit == nullptr) formEdit = Application->CreateForm<TformEdit>();
+    if (context_.GroupEditor == nullptr) context_.GroupEditor = Application->CreateForm<TformEdit>();
     return options_;
   }
   // Shows the dialog modally for real and runs steps from its message loop; the steps end by
@@ -159,8 +159,8 @@ protected:
       steps();
       done = true;
     });
-    After(limitMs, [o = options_] {
-      if (formEdit != nullptr && formEdit->Visible()) formEdit->SetModalResult(mrAbort);
+    After(limitMs, [this, o = options_] {
+      if (context_.GroupEditor != nullptr && context_.GroupEditor->Visible()) context_.GroupEditor->SetModalResult(mrAbort);
       if (o->Visible()) o->SetModalResult(mrAbort);
     });
     const int result = options_->ShowModal();
@@ -168,9 +168,9 @@ protected:
     return result;
   }
   // Runs step from the group editor's modal loop once the editor shows.
-  static void WhenEditorShows(const std::function<void()>& step) {
-    After(100, [step] {
-      if (formEdit->Visible())
+  void WhenEditorShows(const std::function<void()>& step) {
+    After(100, [this, step] {
+      if (context_.GroupEditor->Visible())
         step();
       else
         WhenEditorShows(step);
@@ -293,7 +293,7 @@ TEST_F(OptionsFormTest, DialogHasItsPagesControlsAndDefaults) {
   EXPECT_TRUE(options);
   EXPECT_FALSE(editor);
   EXPECT_NE(o->FindComponent("LingroveLang1"), nullptr);
-  EXPECT_EQ(formEdit->FindComponent("LingroveLang1"), nullptr);
+  EXPECT_EQ(context_.GroupEditor->FindComponent("LingroveLang1"), nullptr);
 }
 
 TEST_F(OptionsFormTest, ShowingChoosesThePageActivationDisablesApplyAndFillsTheTexts) {
@@ -374,14 +374,25 @@ TEST_F(OptionsFormTest, AppliedSettingsComeBackInANewDialogAndTheRunValueFollows
   o->edRemindDoneAgain->SetValue(15);
   o->edRemindEveryMessage->SetText("Stretch");
   o->edRemindDoneSound->SetText("\"c:\\sounds\\long name.wav\"");
+  // The other windows follow the settings only once they are applied.
+  EXPECT_FALSE(context_.Settings.AutoStartTimer);
   o->btApplyClick(o->btApply);
   EXPECT_EQ(o->edSaveTime->Text(), "1");
+  const auto published = [&] {
+    const TrackerSettings& s = context_.Settings;
+    return std::make_tuple(s.AutoStartTimer, s.ShowIcons, s.SavePeriodMinutes, s.Reminders.EveryMinutes,
+                           s.Reminders.DoneAgainMinutes, s.Reminders.DoneSound);
+  };
+  const auto applied = std::make_tuple(true, false, 1, 45.0, 15.0, std::string("\"c:\\sounds\\long name.wav\""));
+  EXPECT_EQ(published(), applied);
   // Quoted, so a program folder with blanks is not read as a command line.
   EXPECT_EQ(ReadRunValue().data, "\"" + Application->ExeName() + "\"");
   delete o;
 
+  context_.Settings = TrackerSettings();
   o = Make();
   o->FormStorage->RestoreFromStore();
+  EXPECT_EQ(published(), applied);  // read from the store at start
   EXPECT_TRUE(o->cbAutoStartTimer->Checked());
   EXPECT_FALSE(o->cbPauseScreenSaver->Checked());
   EXPECT_FALSE(o->cbShowIcons->Checked());
@@ -450,7 +461,7 @@ TEST_F(OptionsFormTest, TaskGridListsTasksByDescriptionAndTheFilterHidesGroupsAf
   ASSERT_EQ(o->lvGroupList->Items()->Count(), 7);
   EXPECT_EQ(o->lvGroupList->Items()->Items(5)->Caption(), ".Hidden");
   EXPECT_EQ(o->GetCheckedGroupMask(), 0x7Fu);
-  EXPECT_EQ(formGlobal->ilGroups->Count(), 16);
+  EXPECT_EQ(global_->ilGroups->Count(), 16);
 
   // A description typed but not applied is saved by the filter change before the rebuild.
   const int row = RowOf("c:\\apps\\game.exe");
@@ -548,14 +559,14 @@ TEST_F(OptionsFormTest, CustomGroupsComeFromTheGroupFileAndTheEditorRewritesIt) 
   EXPECT_EQ(o->GroupList->Items()->TopItem(14)->ImageIndex(), 14);
 
   // The editor shows all ten lines; OK saves its lines and the groups follow.
-  After(100, [] {
-    ASSERT_TRUE(formEdit->Visible());
-    EXPECT_EQ(formEdit->Memo1->Lines()->Count(), 10);
-    formEdit->Memo1->Lines()->SetText("Reading\r\nA rather long group name that must stay one group, never two\r\n");
-    formEdit->BitBtn2->Click();
+  After(100, [this] {
+    ASSERT_TRUE(context_.GroupEditor->Visible());
+    EXPECT_EQ(context_.GroupEditor->Memo1->Lines()->Count(), 10);
+    context_.GroupEditor->Memo1->Lines()->SetText("Reading\r\nA rather long group name that must stay one group, never two\r\n");
+    context_.GroupEditor->BitBtn2->Click();
   });
-  After(20000, [] {
-    if (formEdit->Visible()) formEdit->SetModalResult(mrAbort);
+  After(20000, [this] {
+    if (context_.GroupEditor->Visible()) context_.GroupEditor->SetModalResult(mrAbort);
   });
   o->btEditGroupListClick(o->btEditGroupList);
   EXPECT_EQ(ReadBytes(folder_.File("hl20grp.txt")),
@@ -565,9 +576,9 @@ TEST_F(OptionsFormTest, CustomGroupsComeFromTheGroupFileAndTheEditorRewritesIt) 
   EXPECT_EQ(o->lvGroupList->Items()->Count(), 9);
 
   // Cancel changes nothing.
-  After(100, [] { formEdit->BitBtn1->Click(); });
-  After(20000, [] {
-    if (formEdit->Visible()) formEdit->SetModalResult(mrAbort);
+  After(100, [this] { context_.GroupEditor->BitBtn1->Click(); });
+  After(20000, [this] {
+    if (context_.GroupEditor->Visible()) context_.GroupEditor->SetModalResult(mrAbort);
   });
   o->btEditGroupListClick(o->btEditGroupList);
   EXPECT_EQ(o->GroupList->Items()->TopCount(), 9);
@@ -622,21 +633,21 @@ TEST_F(OptionsFormTest, AnUnreadableGroupFileIsReportedAndOnlyAChangedTextIsWrit
     SCOPED_TRACE(c.typed != nullptr ? "changed" : "unchanged");
     WriteBytes(path, "Reading\r\n");
     TformOptions* o = Make();
-    formEdit->Memo1->Lines()->SetText("Left from an earlier edit\r\n");
+    context_.GroupEditor->Memo1->Lines()->SetText("Left from an earlier edit\r\n");
     // Another program holds the file with no sharing until the editor shows.
     HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     Boxes().clear();
     std::string shown = "<not shown>";
     After(100, [&] {
-      shown = formEdit->Memo1->Text();
+      shown = context_.GroupEditor->Memo1->Text();
       CloseHandle(held);
       held = INVALID_HANDLE_VALUE;
-      if (c.typed != nullptr) formEdit->Memo1->Lines()->SetText(c.typed);
-      formEdit->BitBtn2->Click();
+      if (c.typed != nullptr) context_.GroupEditor->Memo1->Lines()->SetText(c.typed);
+      context_.GroupEditor->BitBtn2->Click();
     });
-    After(20000, [] {
-      if (formEdit->Visible()) formEdit->SetModalResult(mrAbort);
+    After(20000, [this] {
+      if (context_.GroupEditor->Visible()) context_.GroupEditor->SetModalResult(mrAbort);
     });
     o->btEditGroupListClick(o->btEditGroupList);
     if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
@@ -656,9 +667,9 @@ TEST_F(OptionsFormTest, ChangesPendingWhenTheGroupEditorOpensSurviveItsClosing) 
   const int row = RowOf("c:\\apps\\mail.exe");
   PickGroup(row, "Games");
   ASSERT_TRUE(o->btApply->Enabled());
-  After(100, [] { formEdit->BitBtn1->Click(); });
-  After(20000, [] {
-    if (formEdit->Visible()) formEdit->SetModalResult(mrAbort);
+  After(100, [this] { context_.GroupEditor->BitBtn1->Click(); });
+  After(20000, [this] {
+    if (context_.GroupEditor->Visible()) context_.GroupEditor->SetModalResult(mrAbort);
   });
   o->btEditGroupListClick(o->btEditGroupList);
   o->FormActivate(o);
@@ -727,19 +738,19 @@ TEST_F(OptionsFormTest, GroupEditorStaysOpenWithItsTextWhenItsSaveFails) {
   static TFileReplaceFunc real = nullptr;
   TformOptions* o = Make();
   std::string kept;
-  After(100, [] {
+  After(100, [this] {
     real = SetFileReplaceFunc([](const std::string&, const std::string&) { return std::string("disk full"); });
-    formEdit->Memo1->Lines()->SetText("Reading\r\nMusic\r\n");
-    formEdit->BitBtn2->Click();
+    context_.GroupEditor->Memo1->Lines()->SetText("Reading\r\nMusic\r\n");
+    context_.GroupEditor->BitBtn2->Click();
   });
   After(600, [&] {
-    if (!formEdit->Visible()) return;
-    kept = formEdit->Memo1->Text();
+    if (!context_.GroupEditor->Visible()) return;
+    kept = context_.GroupEditor->Memo1->Text();
     SetFileReplaceFunc(real);
-    formEdit->BitBtn2->Click();
+    context_.GroupEditor->BitBtn2->Click();
   });
-  After(20000, [] {
-    if (formEdit->Visible()) formEdit->SetModalResult(mrAbort);
+  After(20000, [this] {
+    if (context_.GroupEditor->Visible()) context_.GroupEditor->SetModalResult(mrAbort);
   });
   o->btEditGroupListClick(o->btEditGroupList);
   SetFileReplaceFunc(real);
@@ -784,7 +795,7 @@ TEST_F(OptionsFormTest, EveryPageShownForReal) {
       o->ListView->SetSelected(o->ListView->Items()->Items(page));
       EXPECT_TRUE(PumpUntil([&] { return o->PageIndex() == page; }));
       if (page == 2) {
-        EXPECT_TRUE(PumpUntil([] { return formGlobal->slIcons->Strings()->Count() > 0; }, 10000));
+        EXPECT_TRUE(PumpUntil([&] { return global_->slIcons->Strings()->Count() > 0; }, 10000));
         real_input::Settle();
         const int row = RowOf("c:\\apps\\game.exe");
         bool canSelect = true;
@@ -989,10 +1000,10 @@ TEST_F(OptionsFormTest, GroupEditorKeepsEveryLineOfALargeGroupFile) {
         ASSERT_TRUE(real_input::BringToForeground(o->Handle()));
         // Runs from the editor's own modal loop, which the click below enters.
         WhenEditorShows([&] {
-          shown = formEdit->Memo1->Text().size();
+          shown = context_.GroupEditor->Memo1->Text().size();
           real_input::Screenshot("group-editor-large.png");
-          real_input::BringToForeground(formEdit->Handle());
-          ClickOn(formEdit->BitBtn2);
+          real_input::BringToForeground(context_.GroupEditor->Handle());
+          ClickOn(context_.GroupEditor->BitBtn2);
         });
         ClickOn(o->btEditGroupList);
         real_input::Settle();
@@ -1026,9 +1037,9 @@ TEST_F(OptionsFormTest, AfterTheGroupEditorTheGridFollowsTheFilterThatShows) {
     rowsFiltered = o->grTasks->RowCount();
     topAfterFilter = o->grTasks->TopRow();
     EXPECT_TRUE(real_input::Screenshot("options-grid-after-filter.png"));
-    WhenEditorShows([] {
-      real_input::BringToForeground(formEdit->Handle());
-      ClickOn(formEdit->BitBtn2);
+    WhenEditorShows([this] {
+      real_input::BringToForeground(context_.GroupEditor->Handle());
+      ClickOn(context_.GroupEditor->BitBtn2);
     });
     ClickOn(o->btEditGroupList);
     real_input::Settle();
@@ -1067,14 +1078,14 @@ TEST_F(OptionsFormTest, TabGoesRoundEachPageInItsOrderAndEnterAndEscapeEndTheDia
               }
               // The group editor: the memo, OK and Cancel; Escape in the memo cancels it.
               ClickPageItem(o, 2);
-              WhenEditorShows([] {
-                ASSERT_TRUE(real_input::BringToForeground(formEdit->Handle()));
-                real_input::ExpectTabOrder({formEdit->Memo1, formEdit->BitBtn2, formEdit->BitBtn1}, "group editor");
-                formEdit->Memo1->SetFocus();
+              WhenEditorShows([this] {
+                ASSERT_TRUE(real_input::BringToForeground(context_.GroupEditor->Handle()));
+                real_input::ExpectTabOrder({context_.GroupEditor->Memo1, context_.GroupEditor->BitBtn2, context_.GroupEditor->BitBtn1}, "group editor");
+                context_.GroupEditor->Memo1->SetFocus();
                 real_input::PressKey(VK_ESCAPE);
               });
               ClickOn(o->btEditGroupList);
-              EXPECT_EQ(formEdit->ModalResult(), mrCancel);
+              EXPECT_EQ(context_.GroupEditor->ModalResult(), mrCancel);
               ClickPageItem(o, 1);
               o->edRemindDone->SetFocus();
               real_input::PressKey(VK_ESCAPE);
@@ -1273,9 +1284,9 @@ TEST_F(OptionsFormTest, SortingAndApplyingKeepTheTaskGridsCurrentCellAndOpenNoPi
               real_input::TypeText("Sorted");
               ClickOn(o->btApply);
               ExpectCurrentCellShown(o, "Apply");
-              WhenEditorShows([] {
-                real_input::BringToForeground(formEdit->Handle());
-                ClickOn(formEdit->BitBtn2);
+              WhenEditorShows([this] {
+                real_input::BringToForeground(context_.GroupEditor->Handle());
+                ClickOn(context_.GroupEditor->BitBtn2);
               });
               ClickOn(o->btEditGroupList);
               ExpectCurrentCellShown(o, "the group editor");
@@ -1443,9 +1454,9 @@ TEST_F(OptionsFormTest, RandomTaskPageSequencesByRealInputKeepEveryLineAsTheMode
           }
           case Op::EditorOk:
           case Op::EditorCancel:
-            WhenEditorShows([ok = step.op == Op::EditorOk] {
-              real_input::BringToForeground(formEdit->Handle());
-              ClickOn(ok ? formEdit->BitBtn2 : formEdit->BitBtn1);
+            WhenEditorShows([this, ok = step.op == Op::EditorOk] {
+              real_input::BringToForeground(context_.GroupEditor->Handle());
+              ClickOn(ok ? context_.GroupEditor->BitBtn2 : context_.GroupEditor->BitBtn1);
             });
             ClickOn(o->btEditGroupList);
             break;

@@ -74,9 +74,9 @@ TEST_F(ReminderWindow, ShowsFlushRightAboveTheTaskbarWidenedForLongTexts) {
 
 TEST_F(ReminderWindow, RemindersUseTheOptionsAsTheyStand) {
   // The defaults: a break every 30 minutes without sound, a limit at 6 hours.
-  RunReminders(*options_, *window_, EncodeTime(0, 29, 59, 0), "Hourlark");
+  RunReminders(*options_, options_->Reminders(), *window_, EncodeTime(0, 29, 59, 0), "Hourlark");
   EXPECT_FALSE(window_->Visible());
-  RunReminders(*options_, *window_, EncodeTime(0, 30, 0, 0), "Hourlark");
+  RunReminders(*options_, options_->Reminders(), *window_, EncodeTime(0, 30, 0, 0), "Hourlark");
   EXPECT_EQ(window_->lMessage->Caption(), "Take a break for 5 minutes");
   EXPECT_TRUE(MciRecorder::Commands().empty());
 
@@ -84,7 +84,7 @@ TEST_F(ReminderWindow, RemindersUseTheOptionsAsTheyStand) {
   options_->edRemindDoneSound->SetText("\"" + sound_ + "\"");
   MciRecorder::OpenError() = MCIERR_CANNOT_LOAD_DRIVER;
   window_->Hide();
-  RunReminders(*options_, *window_, EncodeTime(6, 0, 0, 0), "Hourlark");
+  RunReminders(*options_, options_->Reminders(), *window_, EncodeTime(6, 0, 0, 0), "Hourlark");
   EXPECT_EQ(MciRecorder::Commands(), std::vector<std::string>{"open " + sound_});
   EXPECT_TRUE(window_->Visible());
   EXPECT_EQ(window_->lMessage->Caption(), "You have worked enough. Take a rest for today");
@@ -95,16 +95,16 @@ TEST_F(ReminderWindow, RemindersWaitWhileTheDialogHoldsUnappliedChanges) {
   ASSERT_TRUE(real_input::BringToForeground(options_->Handle()));
   // Each activation starts with nothing to apply.
   EXPECT_FALSE(options_->btApply->Enabled());
-  RunReminders(*options_, *window_, EncodeTime(0, 30, 0, 0), "Hourlark");
+  RunReminders(*options_, options_->Reminders(), *window_, EncodeTime(0, 30, 0, 0), "Hourlark");
   EXPECT_TRUE(window_->Visible());
   window_->Hide();
   options_->edRemindEveryMessage->SetText("Walk around");
   EXPECT_TRUE(options_->btApply->Enabled());
-  RunReminders(*options_, *window_, EncodeTime(1, 0, 0, 0), "Hourlark");
+  RunReminders(*options_, options_->Reminders(), *window_, EncodeTime(1, 0, 0, 0), "Hourlark");
   EXPECT_FALSE(window_->Visible());
   // Once the dialog is closed (Cancel keeps what was typed), the changed text is used.
   options_->Hide();
-  RunReminders(*options_, *window_, EncodeTime(1, 30, 0, 0), "Hourlark");
+  RunReminders(*options_, options_->Reminders(), *window_, EncodeTime(1, 30, 0, 0), "Hourlark");
   EXPECT_TRUE(window_->Visible());
   EXPECT_EQ(window_->lMessage->Caption(), "Walk around");
 }

@@ -257,14 +257,13 @@ protected:
     }
     drawn_text::SetDataTexts(descriptions);
     drawn_text::SetScript(static_cast<UINT>(GetParam().script));
-    formGlobal = Application->CreateForm<TformGlobal>();
-    formGlobal->SetTaskList(tasks_);
+    context_.Icons = Application->CreateForm<TformGlobal>();
+    context_.Icons->SetTaskList(tasks_);
   }
   void TearDown() override {
     drawn_text::Stop();
     window_test::DropPending();
     app_.reset();
-    formGlobal = nullptr;
     SetClock(previousClock_);
     ClearKey();
     std::error_code ignored;
@@ -284,7 +283,7 @@ protected:
     context_.TaskList = tasks_;
     context_.DataDir = folder_;
     options->SetContext(&context_);
-    if (formEdit == nullptr) formEdit = Application->CreateForm<TformEdit>();
+    if (context_.GroupEditor == nullptr) context_.GroupEditor = Application->CreateForm<TformEdit>();
     return options;
   }
   // Windows where the check finds what is not mended yet, each with its reason: what it
@@ -526,10 +525,10 @@ TEST_P(ScreenScaling, SmallDialogsFitTheirTexts) {
   Look(wait, "wait");
   wait->Hide();
 
-  if (formEdit == nullptr) formEdit = Application->CreateForm<TformEdit>();
-  formEdit->Show();
-  Look(formEdit, "group-editor");
-  formEdit->Hide();
+  if (context_.GroupEditor == nullptr) context_.GroupEditor = Application->CreateForm<TformEdit>();
+  context_.GroupEditor->Show();
+  Look(context_.GroupEditor, "group-editor");
+  context_.GroupEditor->Hide();
 
   auto* info = new TformLingroveInfo(Application);
   info->Show();

@@ -85,11 +85,12 @@ protected:
   }
 
   TformInputStrings* Picker() {
-    if (formInputStrings == nullptr) formInputStrings = new TformInputStrings(Application);
-    return formInputStrings;
+    if (picker_ == nullptr) picker_ = new TformInputStrings(Application);
+    return picker_;
   }
 
   TForm* main_ = nullptr;
+  TformInputStrings* picker_ = nullptr;
   TStringList users_;
   TMessageBoxEdge previousBox_ = nullptr;
 };
@@ -260,7 +261,7 @@ TEST_F(SmallDialogs, UserPickerShownTakesTheEntryChosenInTheList) {
   main_->Show();
   std::string shownCaption;
   After(50, [&] {
-    TformInputStrings* picker = formInputStrings;
+    TformInputStrings* picker = picker_;
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(picker->Handle()) != FALSE; }));
     real_input::SettlePainted();
     shownCaption = picker->Caption();
@@ -273,19 +274,19 @@ TEST_F(SmallDialogs, UserPickerShownTakesTheEntryChosenInTheList) {
     SendMessageA(picker->lbUsers->Handle(), WM_KEYDOWN, VK_DOWN, 1);
     ClickControl(picker->btOk);
   });
-  After(20000, [] {
-    if (formInputStrings != nullptr && formInputStrings->Visible()) formInputStrings->SetModalResult(mrAbort);
+  After(20000, [this] {
+    if (picker_ != nullptr && picker_->Visible()) picker_->SetModalResult(mrAbort);
   });
-  EXPECT_EQ(InputFromList("Choose User", &users_, false), "carl");
+  EXPECT_EQ(InputFromList(picker_, "Choose User", &users_, false), "carl");
   EXPECT_EQ(shownCaption, "Choose User");
-  EXPECT_EQ(formInputStrings->lbUsers->Items()->Count(), 4);  // nothing added
+  EXPECT_EQ(picker_->lbUsers->Items()->Count(), 4);  // nothing added
 
   // Cancel with the mouse gives the empty text.
   After(50, [&] {
-    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(formInputStrings->Handle()) != FALSE; }));
-    ClickControl(formInputStrings->btCancel);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(picker_->Handle()) != FALSE; }));
+    ClickControl(picker_->btCancel);
   });
-  EXPECT_EQ(InputFromList("Choose User", &users_, false), "");
+  EXPECT_EQ(InputFromList(picker_, "Choose User", &users_, false), "");
 }
 
 TEST_F(SmallDialogs, CommentPickerShownDeletesAfterTheQuestionAndAddsTheTypedText) {
@@ -293,7 +294,7 @@ TEST_F(SmallDialogs, CommentPickerShownDeletesAfterTheQuestionAndAddsTheTypedTex
   SetMessageBoxEdge(nullptr);  // the system's question box, answered below
   std::string question;
   After(50, [&] {
-    TformInputStrings* picker = formInputStrings;
+    TformInputStrings* picker = picker_;
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(picker->Handle()) != FALSE; }));
     ASSERT_TRUE(real_input::BringToForeground(picker->Handle()));
     real_input::ExpectTabOrder({picker->lbUsers, picker->edUser}, "comment picker");
@@ -321,12 +322,12 @@ TEST_F(SmallDialogs, CommentPickerShownDeletesAfterTheQuestionAndAddsTheTypedTex
     EXPECT_TRUE(Screenshot("picker-comments.png"));
     ClickControl(picker->btOk);
   });
-  After(30000, [] {
-    if (formInputStrings != nullptr && formInputStrings->Visible()) formInputStrings->SetModalResult(mrAbort);
+  After(30000, [this] {
+    if (picker_ != nullptr && picker_->Visible()) picker_->SetModalResult(mrAbort);
   });
-  EXPECT_EQ(InputFromList("Enter Comment", &users_, true), "coffee break");
+  EXPECT_EQ(InputFromList(picker_, "Enter Comment", &users_, true), "coffee break");
   EXPECT_EQ(question, DeleteQuestion());
-  EXPECT_EQ(formInputStrings->lbUsers->Items()->Text(), "anna\r\ncarl\r\ndora\r\ncoffee break\r\n");
+  EXPECT_EQ(picker_->lbUsers->Items()->Text(), "anna\r\ncarl\r\ndora\r\ncoffee break\r\n");
 }
 
 // The pickers are finished from the keyboard as by their flat buttons: Enter in the list
@@ -350,7 +351,7 @@ TEST_F(SmallDialogs, EnterAndEscapeFinishThePickersAsOkAndCancelDo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     After(50, [&] {
-      TformInputStrings* picker = formInputStrings;
+      TformInputStrings* picker = picker_;
       ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(picker->Handle()) != FALSE; }));
       ASSERT_TRUE(real_input::BringToForeground(picker->Handle()));
       // The picker keeps the control last used; Tab goes between the two.
@@ -369,10 +370,10 @@ TEST_F(SmallDialogs, EnterAndEscapeFinishThePickersAsOkAndCancelDo) {
       }
       real_input::PressKey(c.lastKey);
     });
-    After(15000, [] {
-      if (formInputStrings != nullptr && formInputStrings->Visible()) formInputStrings->SetModalResult(mrAbort);
+    After(15000, [this] {
+      if (picker_ != nullptr && picker_->Visible()) picker_->SetModalResult(mrAbort);
     });
-    EXPECT_EQ(InputFromList(c.canEdit ? "Enter Comment" : "Choose User", &users_, c.canEdit), c.want);
+    EXPECT_EQ(InputFromList(picker_, c.canEdit ? "Enter Comment" : "Choose User", &users_, c.canEdit), c.want);
     DropPending();
   }
 }
@@ -380,8 +381,7 @@ TEST_F(SmallDialogs, EnterAndEscapeFinishThePickersAsOkAndCancelDo) {
 TEST_F(SmallDialogs, WaitWindowEndsOnCancelAndWhenLeft) {
   main_->Show();
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(main_->Handle()) != FALSE; }));
-  formWait = new TformWait(Application);
-  TformWait* wait = formWait;
+  auto* wait = new TformWait(Application);
   EXPECT_EQ(wait->ClientWidth(), 279);
   EXPECT_EQ(wait->ClientHeight(), 62);
   wait->lInfo->SetCaption("Adding up the week...");
@@ -403,7 +403,6 @@ TEST_F(SmallDialogs, WaitWindowEndsOnCancelAndWhenLeft) {
   SetActiveWindow(main_->Handle());
   EXPECT_TRUE(PumpUntil([&] { return !wait->Visible(); }));
   delete wait;
-  EXPECT_EQ(formWait, nullptr);
 }
 
 TEST_F(SmallDialogs, LanguageInfoShowsItsPicturesAndTurnsTheGlobe) {

@@ -82,7 +82,6 @@ protected:
   void TearDown() override {
     form = nullptr;
     app_.reset();
-    formGlobal = nullptr;
     SetClock(previousClock_);
     ClearKey();
     ResetFormatSettings();
@@ -115,6 +114,7 @@ protected:
     form = new TformStatistic(Application);
     form->SetSettling(true);
     form->SetSources(&tasks, folder.File("hl20work.txt"), options);
+    form->SetContext(&context);
     form->FormStorage->RestoreFromStore();
     form->cbUser->Items()->Add("ann");
     form->cbUser->Items()->Add("bob");
@@ -320,7 +320,9 @@ TEST_F(StatisticFormTest, CustomGroupsAreNamedFromTheGroupFileAndAMissingWorkFil
 
 TEST_F(StatisticFormTest, CustomizingTasksRebuildsTheTreesOnlyAfterAnApply) {
   auto* options = app_->CreateForm<TformOptions>();
+  options->SetContext(&context);
   options->cbShowIcons->SetChecked(false);
+  options->PublishSettings();
   Open("ann", options);
   form->TreeViewTask1->SetSelected(Node(form->TreeViewTask1, "Editor"));
   tasks.Add("c:\\cad.exe\tDrawing\t1");
@@ -352,10 +354,12 @@ TEST_F(StatisticFormTest, TreesShowGroupPicturesAndThenTheProgramsIcons) {
   tasks.Add(notepad + "\tNotes\t1");
   TStrHolder holder(nullptr);
   holder.Strings()->Assign(&tasks);
-  formGlobal = app_->CreateForm<TformGlobal>();
-  formGlobal->SetTaskList(&holder);
+  context.Icons = app_->CreateForm<TformGlobal>();
+  context.Icons->SetTaskList(&holder);
   auto* options = app_->CreateForm<TformOptions>();
+  options->SetContext(&context);
   options->cbShowIcons->SetChecked(true);
+  options->PublishSettings();
   Open("ann", options);
   TTreeNode* notes = Node(form->TreeViewTask1, "Notes");
   ASSERT_NE(notes, nullptr);
@@ -363,12 +367,12 @@ TEST_F(StatisticFormTest, TreesShowGroupPicturesAndThenTheProgramsIcons) {
   EXPECT_EQ(Node(form->TreeViewTask2, "none")->ImageIndex(), 0);
   EXPECT_EQ(Node(form->TreeViewTask1, "Internet")->ImageIndex(), 2 + 2);
   EXPECT_EQ(form->TreeViewTask1->Images(), form->ilTask.get());
-  const int pictures = 2 + formGlobal->ilGroups->Count();
+  const int pictures = 2 + context.Icons->ilGroups->Count();
   ASSERT_TRUE(PumpUntil([&] { return notes->ImageIndex() >= 0; }, 10000));
   EXPECT_EQ(notes->ImageIndex(), pictures);  // the only program with an icon file
-  EXPECT_EQ(form->ilTask->Count(), pictures + formGlobal->ilIcons->Count());
+  EXPECT_EQ(form->ilTask->Count(), pictures + context.Icons->ilIcons->Count());
   EXPECT_EQ(Node(form->TreeViewTask1, "Editor")->ImageIndex(), -1);
-  formGlobal->StopIconLoader();
+  context.Icons->StopIconLoader();
 }
 
 TEST_F(StatisticFormTest, TheMainWindowOpensItModallyAndForgetsItAfterwards) {
@@ -477,7 +481,7 @@ void ClickThroughInput(TControl* control) {
 // for a machine busy with other work.
 TEST_F(StatisticFormTest, TenYearsShowOnEveryPageWithinASecond) {
   // The wait window with its progress bar, as the program has it.
-  formWait = new TformWait(Application);
+  context.Wait = new TformWait(Application);
   WriteBytes(folder.File("hl20work.txt"), bench::GenerateWorkFile(Today + 0.5));
   tasks.Clear();
   tasks.SetText(bench::TaskFile());
@@ -556,7 +560,7 @@ TEST_F(StatisticFormTest, TenYearsShowOnEveryPageWithinASecond) {
 // (an idle one takes about 0.04 s under Wine). It catches a list put into the window item by
 // item (5 s to open on the detail page) or trees that draw after each node.
 TEST_F(StatisticFormTest, AHundredThousandTaskLinesOpenOnEveryPageWithinASecond) {
-  formWait = new TformWait(Application);
+  context.Wait = new TformWait(Application);
   const bench::HistoryShape shape = bench::LongTaskList(100000, 3, 40, 1);
   WriteBytes(folder.File("hl20work.txt"), shape.workText);
   WriteBytes(folder.File("tasks.txt"), shape.taskText);
@@ -693,7 +697,7 @@ TEST_F(StatisticFormTest, WeekGridsReachedByTabShowTheirCurrentCell) {
 // takes no focus; on the detail page the task header is gone, so Tab passes from the dates
 // straight to the list.
 TEST_F(StatisticFormTest, TabGoesRoundTheChartAndDetailPages) {
-  formWait = new TformWait(Application);
+  context.Wait = new TformWait(Application);
   Open();
   ASSERT_TRUE(real_input::BringToForeground(form->Handle()));
   TStatisticPages* pages = form->Pages();

@@ -13,6 +13,7 @@
 
 #include "app/win/statistic_controls.h"
 #include "app/win/statistic_form.h"
+#include "app/win/tracker_context.h"
 #include "app/win/wait_form.h"
 #include "kit/win/combo_tree_view.h"
 #include "kit/win/kit_draw_grid.h"
@@ -57,7 +58,7 @@ protected:
     maker.Add("ann", Date(), "c:\\pad.exe", 30 * 60);
     maker.Add("bob", Date(), "c:\\game.exe", 9 * Hour);
     maker.Write(folder.File("hl20work.txt"));
-    formWait = new TformWait(Application);
+    context.Wait = new TformWait(Application);
     TStatisticPages::SetPreviewRunner([this](TStatReportBase& report) {
       printed.push_back(report.Name());
       documents.push_back(report.Generate());
@@ -77,6 +78,7 @@ protected:
     form = new TformStatistic(Application);
     form->SetSettling(true);
     form->SetSources(&tasks, folder.File("hl20work.txt"), nullptr);
+    form->SetContext(&context);
     form->cbUser->Items()->Add("ann");
     form->cbUser->SetItemIndex(0);
     form->Show();
@@ -119,6 +121,7 @@ protected:
   TempFolder folder;
   WorkFileMaker maker;
   TStringList tasks;
+  TrackerContext context;
   TformStatistic* form = nullptr;
   TStatisticPages* pages = nullptr;
   std::vector<std::string> printed;
@@ -191,7 +194,7 @@ TEST_F(StatisticPagesTest, DetailListsDescriptionsLargestFirstWithTheTotal) {
   Open();
   bool lockedWhileGathering = false;
   RunDuringNextWork([&] {
-    lockedWhileGathering = !IsWindowEnabled(form->Handle()) && formWait->Visible();
+    lockedWhileGathering = !IsWindowEnabled(form->Handle()) && context.Wait->Visible();
     EXPECT_TRUE(window_test::Screenshot("statistic-detail-wait.png"));
     // A second build asked for meanwhile does nothing.
     form->BuildDetailView();
@@ -202,7 +205,7 @@ TEST_F(StatisticPagesTest, DetailListsDescriptionsLargestFirstWithTheTotal) {
   EXPECT_EQ(pages->lTotal_->Caption(), "Total: 1 day 11:30");
   ASSERT_EQ(pages->Series3->Count(), 2);
   EXPECT_EQ(pages->Series3->PointLabel(1), "Editor (14:30:00)");
-  EXPECT_FALSE(formWait->Visible());
+  EXPECT_FALSE(context.Wait->Visible());
   EXPECT_TRUE(IsWindowEnabled(form->Handle()));
   EXPECT_EQ(form->Notebook1->PageIndex(), 2);
   EXPECT_TRUE(form->pDetail->Visible());
@@ -263,7 +266,7 @@ TEST_F(StatisticPagesTest, DetailFollowsTheUserChosenByKeyboard) {
     for (const auto& step : steps) {
       SCOPED_TRACE(step.key);
       if (step.key != 0) real_input::PressKey(step.key);
-      EXPECT_TRUE(PumpUntil([&] { return !formWait->Visible() && ListRows() == step.rows; }));
+      EXPECT_TRUE(PumpUntil([&] { return !context.Wait->Visible() && ListRows() == step.rows; }));
       real_input::Settle();
       EXPECT_EQ(ListRows(), step.rows);
       EXPECT_EQ(form->Notebook1->PageIndex(), 2);
@@ -283,7 +286,7 @@ TEST_F(StatisticPagesTest, DetailFollowsTheUserChosenByKeyboard) {
 TEST_F(StatisticPagesTest, CancelKeepsWhatWasGatheredAndReturnsToTheTable) {
   Open();
   // Cancel before the first description is done: that one is still listed.
-  RunDuringNextWork([] { formWait->btCancel->Click(); });
+  RunDuringNextWork([this] { context.Wait->btCancel->Click(); });
   form->btPage2->Click();
   EXPECT_EQ(ListRows(), (std::vector<std::string>{" Browser|21:00:00"}));
   EXPECT_EQ(pages->lTotal_->Caption(), "Total: 21:00");
