@@ -418,6 +418,19 @@ inline HWND TopLevel(DWORD process, const std::string& className, const std::str
   return found.window;
 }
 
+// Every visible top-level window of the process of that class (a message box: "#32770").
+inline std::vector<HWND> VisibleTopLevels(DWORD process, const std::string& className) {
+  std::pair<TopLevelSearch, std::vector<HWND>> search{{process, "", className, nullptr}, {}};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* all = reinterpret_cast<std::pair<TopLevelSearch, std::vector<HWND>>*>(data);
+        if (!FindTopLevel(window, reinterpret_cast<LPARAM>(&all->first))) all->second.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.second;
+}
+
 // A visible top-level window of the process that is none of these (nor the application's
 // own window, which shows nothing), of that class when one is given.
 struct NewWindowSearch {

@@ -40,33 +40,6 @@ void WaitUntil(long second) {
   }, 120000);
 }
 
-struct Boxes {
-  DWORD process;
-  int open;
-};
-
-BOOL CALLBACK CountBox(HWND window, LPARAM data) {
-  auto* boxes = reinterpret_cast<Boxes*>(data);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == boxes->process && IsWindowVisible(window) && ClassOf(window) == "#32770") ++boxes->open;
-  return TRUE;
-}
-
-int OpenBoxes(DWORD process) {
-  Boxes boxes{process, 0};
-  EnumWindows(CountBox, reinterpret_cast<LPARAM>(&boxes));
-  return boxes.open;
-}
-
-BOOL CALLBACK CloseBox(HWND window, LPARAM data) {
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == static_cast<DWORD>(data) && IsWindowVisible(window) && ClassOf(window) == "#32770")
-    PostMessageA(window, WM_COMMAND, IDOK, 0);
-  return TRUE;
-}
-
 // A day's total in seconds in the work file, or -1.
 long DayTotal(const std::string& work, const std::string& section) {
   const std::string head = "[" + section + "]\r\ntotal=";
@@ -110,15 +83,15 @@ int main(int argc, char** argv) {
   int most = 0;
   const DWORD holding = GetTickCount();
   while (GetTickCount() - holding < 40000) {
-    most = std::max(most, OpenBoxes(tracker.dwProcessId));
+    most = std::max(most, static_cast<int>(VisibleTopLevels(tracker.dwProcessId, "#32770").size()));
     Sleep(200);
   }
   const std::string newDay = TodaySection(kUser);
   Screenshot(folder + "midnight_held.bmp");
   CloseHandle(held);
   Check(most <= 1, "at most one message box while the file is held (" + std::to_string(most) + ")");
-  EnumWindows(CloseBox, static_cast<LPARAM>(tracker.dwProcessId));
-  PollUntil([&] { return OpenBoxes(tracker.dwProcessId) == 0; }, 5000);
+  for (HWND box : VisibleTopLevels(tracker.dwProcessId, "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+  PollUntil([&] { return VisibleTopLevels(tracker.dwProcessId, "#32770").empty(); }, 5000);
   Sleep(3000);
   const long closed = SecondOfDay();
   Check(CloseAndFinish(tracker, main.form), "the tracker saves and ends when closed");

@@ -9,18 +9,15 @@
 
 class PlayedCodePage {
 public:
-  explicit PlayedCodePage(int codePage) : leadBytes_(AnsiLeadBytes()), letters_(HostLetterCodePage()) {
-    SetAnsiLeadBytes(codePage == 932 ? CodePage932LeadBytes() : AnsiLeadByteRanges({}));
+  explicit PlayedCodePage(int codePage)
+      : leadBytes_(codePage == 932 ? CodePage932LeadBytes() : AnsiLeadByteRanges({})), letters_(HostLetterCodePage()) {
     SetHostLetterCodePage(codePage == 932 ? 1252 : codePage);
   }
-  ~PlayedCodePage() {
-    SetAnsiLeadBytes(leadBytes_);
-    SetHostLetterCodePage(letters_);
-  }
+  ~PlayedCodePage() { SetHostLetterCodePage(letters_); }
   PlayedCodePage(const PlayedCodePage&) = delete;
   PlayedCodePage& operator=(const PlayedCodePage&) = delete;
 
 private:
-  TAnsiLeadBytes leadBytes_;
+  TScopedAnsiLeadBytes leadBytes_;
   int letters_;
 };
