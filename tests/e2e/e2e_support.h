@@ -419,16 +419,21 @@ inline HWND TopLevel(DWORD process, const std::string& className, const std::str
 }
 
 // Every visible top-level window of the process of that class (a message box: "#32770").
+struct TopLevelsSearch {
+  TopLevelSearch match;
+  std::vector<HWND> found;
+};
+
+inline BOOL CALLBACK CollectTopLevel(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<TopLevelsSearch*>(data);
+  if (!FindTopLevel(window, reinterpret_cast<LPARAM>(&search->match))) search->found.push_back(window);
+  return TRUE;
+}
+
 inline std::vector<HWND> VisibleTopLevels(DWORD process, const std::string& className) {
-  std::pair<TopLevelSearch, std::vector<HWND>> search{{process, "", className, nullptr}, {}};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* all = reinterpret_cast<std::pair<TopLevelSearch, std::vector<HWND>>*>(data);
-        if (!FindTopLevel(window, reinterpret_cast<LPARAM>(&all->first))) all->second.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.second;
+  TopLevelsSearch search{{process, "", className, nullptr}, {}};
+  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 // A visible top-level window of the process that is none of these (nor the application's
